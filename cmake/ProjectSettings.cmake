@@ -1,0 +1,38 @@
+# Compiler settings shared by every target of our own (third-party code is built without them).
+
+option(RQ_BUILD_TESTS "Build the unit and integration tests" ON)
+option(RQ_BUILD_BENCHMARKS "Build the benchmarks (host only)" OFF)
+set(RQ_SANITIZE "" CACHE STRING "Sanitizers for the host build: address,undefined or thread")
+
+if(WIN32)
+  set(RQ_TARGET_WINDOWS ON)
+else()
+  set(RQ_TARGET_WINDOWS OFF)
+endif()
+
+if(RQ_SANITIZE)
+  add_compile_options(-fsanitize=${RQ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${RQ_SANITIZE})
+endif()
+
+if(RQ_TARGET_WINDOWS)
+  # The module and the programs must run on a bare system: no MinGW run-time DLLs beside them.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()
+
+# Applies warnings-as-errors and the common definitions to one of our targets.
+function(rq_target_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                           -Wno-sign-conversion -Werror)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# A GoogleTest executable whose cases ctest runs one by one (through Wine on the Windows build).
+function(rq_add_test_executable target)
+  add_executable(${target} ${ARGN})
+  rq_target_settings(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+endfunction()

@@ -1,0 +1,58 @@
+#include "platform/event.h"
+
+#include <atomic>
+
+#include "platform/event_native.h"
+
+namespace platform {
+namespace {
+std::atomic<size_t> g_liveEvents{0};
+// More than any caller needs, and within what the operating system waits on at once.
+constexpr size_t kMaxWaitCount = 64;
+
+int WaitEvents(Event* const* events, size_t count, bool waitAll, uint32_t timeoutMs) {
+  if (events == nullptr || count == 0 || count > kMaxWaitCount) return kWaitFailed;
+  for (size_t i = 0; i < count; ++i) {
+    if (events[i] == nullptr || events[i]->NativeHandle() == nullptr) return kWaitFailed;
+  }
+  return CurrentClock().Wait(
+      [&](uint32_t realMs) { return detail::WaitNative(events, count, waitAll, realMs); },
+      timeoutMs);
+}
+}  // namespace
+
+Event::Event(EventReset reset, bool initiallySet)
+    : native_(detail::CreateNativeEvent(reset == EventReset::Manual, initiallySet)) {
+  if (native_ != nullptr) g_liveEvents.fetch_add(1, std::memory_order_relaxed);
+}
+
+Event::~Event() {
+  if (native_ == nullptr) return;
+  detail::DestroyNativeEvent(native_);
+  g_liveEvents.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void Event::Set() {
+  if (native_ != nullptr) detail::SetNativeEvent(native_);
+}
+
+void Event::Reset() {
+  if (native_ != nullptr) detail::ResetNativeEvent(native_);
+}
+
+int WaitAny(Event* const* events, size_t count, uint32_t timeoutMs) {
+  return WaitEvents(events, count, false, timeoutMs);
+}
+
+int WaitAll(Event* const* events, size_t count, uint32_t timeoutMs) {
+  return WaitEvents(events, count, true, timeoutMs);
+}
+
+bool WaitOne(Event& event, uint32_t timeoutMs) {
+  Event* const events[] = {&event};
+  return WaitAny(events, 1, timeoutMs) == 0;
+}
+
+size_t LiveEventCount() { return g_liveEvents.load(std::memory_order_relaxed); }
+
+}  // namespace platform

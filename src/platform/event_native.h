@@ -1,0 +1,19 @@
+#pragma once
+// The operating-system side of event waits, used by wait.cpp; not for use elsewhere.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/event.h"
+
+namespace platform::detail {
+
+void* CreateNativeEvent(bool manualReset, bool initiallySet);
+void DestroyNativeEvent(void* native);
+void SetNativeEvent(void* native);
+void ResetNativeEvent(void* native);
+// Real-time wait of at most timeoutMs (kInfinite for none); returns an index, kWaitTimeout or
+// kWaitFailed.
+int WaitNative(Event* const* events, size_t count, bool waitAll, uint32_t timeoutMs);
+
+}  // namespace platform::detail

@@ -1,0 +1,55 @@
+#include "options.h"
+
+#include <gtest/gtest.h>
+
+namespace cli {
+namespace {
+
+struct Parsed {
+  bool verbose = false;
+  uint32_t frames = 10;
+  std::string out;
+};
+
+bool ParseInto(const std::vector<std::string>& args, Parsed& parsed, std::string& error) {
+  Options options;
+  options.Flag("--verbose", &parsed.verbose, "talk");
+  options.Unsigned("--frames", &parsed.frames, 1, 1000, "frames");
+  options.Text("--out", &parsed.out, "file");
+  return options.Parse(args, error);
+}
+
+TEST(Options, AcceptsBothValueForms) {
+  Parsed parsed;
+  std::string error;
+  ASSERT_TRUE(ParseInto({"--frames", "5", "--out=a.pgm", "--verbose"}, parsed, error)) << error;
+  EXPECT_EQ(parsed.frames, 5u);
+  EXPECT_EQ(parsed.out, "a.pgm");
+  EXPECT_TRUE(parsed.verbose);
+}
+
+TEST(Options, RejectsBadInputWithAClearMessage) {
+  const struct {
+    std::vector<std::string> args;
+    const char* expected;
+  } cases[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"stray"}, "unexpected argument stray"},
+      {{"--frames"}, "option --frames needs a value"},
+      {{"--frames", "0"}, "from 1 to 1000"},
+      {{"--frames", "1001"}, "from 1 to 1000"},
+      {{"--frames", "-3"}, "not '-3'"},
+      {{"--frames", "12x"}, "not '12x'"},
+      {{"--frames", "99999999999"}, "not '99999999999'"},
+      {{"--verbose=yes"}, "takes no value"},
+  };
+  for (const auto& c : cases) {
+    Parsed parsed;
+    std::string error;
+    EXPECT_FALSE(ParseInto(c.args, parsed, error)) << c.args[0];
+    EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace cli

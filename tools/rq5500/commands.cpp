@@ -1,0 +1,18 @@
+#include "commands.h"
+
+#include <cstdio>
+
+namespace cli {
+
+const std::vector<Command>& AllCommands() {
+  // Commands join this table as the camera link and the engine gain them.
+  static const std::vector<Command> commands = {};
+  return commands;
+}
+
+int Fail(int code, const std::string& message) {
+  std::fprintf(stderr, "rq5500: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace cli
