@@ -10,6 +10,13 @@ else()
   set(RQ_TARGET_WINDOWS OFF)
 endif()
 
+# The host has no camera driver, so the simulated camera is its device; a Windows build can take
+# it too (end-to-end runs under Wine). The production Windows module always uses the real driver.
+option(RQ_SIM_DEVICE "Use the simulated camera as the device of a Windows build" OFF)
+if(NOT RQ_TARGET_WINDOWS)
+  set(RQ_SIM_DEVICE ON CACHE BOOL "" FORCE)
+endif()
+
 if(RQ_SANITIZE)
   add_compile_options(-fsanitize=${RQ_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${RQ_SANITIZE})
