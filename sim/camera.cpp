@@ -278,7 +278,7 @@ void Camera::DeliverLocked(const PendingRead& pending, uint64_t nowMs) {
   }
 }
 
-void Camera::FillTransferLocked(unsigned position, uint8_t* buffer, uint32_t size) {
+void Camera::FillTransferLocked(unsigned position, uint8_t* buffer, uint32_t size) const {
   const size_t start =
       size_t{std::min(position, device::kTransfersPerFrame - 1)} * device::kTransferBytes;
   for (uint32_t i = 0; i < size && start + i < device::kRawFrameBytes; ++i) {
@@ -396,6 +396,19 @@ uint64_t Camera::TransfersDelivered() const {
 uint16_t Camera::LinkWord() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return linkWord_;
+}
+
+size_t Camera::PendingReads() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return pending_.size();
+}
+
+void Camera::RenderFrame(uint8_t* out) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (unsigned position = 0; position < device::kTransfersPerFrame; ++position) {
+    FillTransferLocked(position, out + size_t{position} * device::kTransferBytes,
+                       device::kTransferBytes);
+  }
 }
 
 double Camera::ProgrammedExposureUs() const {

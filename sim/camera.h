@@ -66,6 +66,9 @@ class Camera : public std::enable_shared_from_this<Camera> {
   uint64_t ReadsStarted() const;
   uint64_t TransfersDelivered() const;
   uint16_t LinkWord() const;
+  size_t PendingReads() const;
+  // The frame the camera sends with its present registers, kRawFrameBytes.
+  void RenderFrame(uint8_t* out) const;
   // Exposure (us) and gain factor the registers stand for.
   double ProgrammedExposureUs() const;
   double ProgrammedGain() const;
@@ -88,7 +91,7 @@ class Camera : public std::enable_shared_from_this<Camera> {
   // Completes what can be completed now; returns the clock time at which to try again, or 0.
   uint64_t PumpLocked(uint64_t nowMs);
   void DeliverLocked(const PendingRead& pending, uint64_t nowMs);
-  void FillTransferLocked(unsigned position, uint8_t* buffer, uint32_t size);
+  void FillTransferLocked(unsigned position, uint8_t* buffer, uint32_t size) const;
   uint64_t FramePeriodMsLocked() const;
   int LevelLocked() const;
   double ExposureUsLocked() const;
