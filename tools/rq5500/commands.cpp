@@ -2,11 +2,16 @@
 
 #include <cstdio>
 
+#include "camera_commands.h"
+
 namespace cli {
 
 const std::vector<Command>& AllCommands() {
   // Commands join this table as the camera link and the engine gain them.
-  static const std::vector<Command> commands = {};
+  static const std::vector<Command> commands = {
+      {"list", "list the attached cameras", RunList},
+      {"raw", "read raw frames and save the last one as PGM", RunRaw},
+  };
   return commands;
 }
 
