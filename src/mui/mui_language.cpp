@@ -2,7 +2,7 @@
 
 namespace {
 
-// The low digits hexadecimal digits of value, lower case, leading zeros kept.
+// The last `digits` hexadecimal digits of value, lower case, with leading zeros.
 std::wstring Hex(unsigned value, int digits) {
   static constexpr wchar_t kDigits[] = L"0123456789abcdef";
   std::wstring text(static_cast<size_t>(digits), L'0');

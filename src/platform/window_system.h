@@ -26,7 +26,8 @@ bool WriteWindowText(WindowHandle window, const wchar_t* text);
 
 // Calls visit once for every descendant of parent (children, their children and so on, each
 // window before its own children, siblings in creation order). A window that visit creates is not
-// visited; one that it destroys is not visited after its end.
+// visited; one that it destroys is not visited after its end. A null parent has no descendants
+// (the system would take it for the desktop and visit every top-level window).
 using WindowVisitor = void (*)(WindowHandle window, void* context);
 void ForEachDescendantWindow(WindowHandle parent, WindowVisitor visit, void* context);
 

@@ -34,6 +34,7 @@ bool WriteWindowText(WindowHandle window, const wchar_t* text) {
 }
 
 void ForEachDescendantWindow(WindowHandle parent, WindowVisitor visit, void* context) {
+  if (parent == nullptr) return;
   VisitRequest request{visit, context};
   EnumChildWindows(Native(parent), VisitOne, reinterpret_cast<LPARAM>(&request));
 }
