@@ -18,3 +18,6 @@ endif()
 if(RQ_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# Decompression of the fault-pixel table in the camera's device record.
+find_package(BZip2 REQUIRED)

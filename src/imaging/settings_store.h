@@ -7,10 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/settings_backend.h"
+
 struct ProcessingContext;
 
 // A key of the typed store that the caller opened and will close (an HKEY on Windows).
 using SettingsKey = void*;
+
+// Opens keyPath below the current user's root, creating it when missing; null on failure. For
+// ReadSettingFromKey and WriteSettingToKey; close it with CloseSettingsKey (null is fine).
+SettingsKey OpenSettingsKey(const wchar_t* keyPath, platform::KeyAccess access);
+void CloseSettingsKey(SettingsKey key);
 
 // Room SettingsFilePath needs in its buffer, in wide characters.
 constexpr size_t kSettingsPathCapacity = 260;

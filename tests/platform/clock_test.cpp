@@ -75,9 +75,11 @@ TEST(ManualClock, AnotherThreadCanEndAWaitBeforeTimeJumps) {
 
 TEST(SystemClock, IsInForceWithoutReplacement) {
   EXPECT_EQ(&CurrentClock(), &SystemClock());
+  // Tick counts may advance in steps of the system timer (about 16 ms on Windows), so a real
+  // sleep of 50 ms shows at least 30.
   const uint32_t start = TickCount();
-  SleepMs(30);
-  EXPECT_GE(static_cast<uint32_t>(TickCount() - start), 25u);
+  SleepMs(50);
+  EXPECT_GE(static_cast<uint32_t>(TickCount() - start), 30u);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(WaitAny, TimesOutAfterRoughlyItsTime) {
   Event event(EventReset::Auto);
   Event* const events[] = {&event};
   const uint32_t start = TickCount();
-  EXPECT_EQ(WaitAny(events, 1, 60), kWaitTimeout);
+  EXPECT_EQ(WaitAny(events, 1, 80), kWaitTimeout);
   EXPECT_GE(static_cast<uint32_t>(TickCount() - start), 50u);
 }
 

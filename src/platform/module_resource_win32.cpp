@@ -1,0 +1,34 @@
+#include <windows.h>
+
+#include "platform/module_resource.h"
+
+namespace platform {
+
+namespace {
+
+// The module (the .ax or a test program) whose file holds this code, not the host process.
+HMODULE OwnModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&OwnModule), &module);
+  return module;
+}
+
+}  // namespace
+
+bool FindModuleResource(const wchar_t* type, const wchar_t* name, ResourceBytes& out) {
+  const HMODULE module = OwnModule();
+  if (module == nullptr) return false;
+  const HRSRC found = FindResourceW(module, name, type);
+  if (found == nullptr) return false;
+  const DWORD size = SizeofResource(module, found);
+  const HGLOBAL loaded = LoadResource(module, found);
+  if (loaded == nullptr) return false;
+  const void* data = LockResource(loaded);
+  if (data == nullptr) return false;
+  out = {static_cast<const uint8_t*>(data), size};
+  return true;
+}
+
+}  // namespace platform

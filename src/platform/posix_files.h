@@ -1,0 +1,31 @@
+#pragma once
+// File and text helpers shared by the host's settings backend (UTF-8 paths and contents).
+
+#include <string>
+
+namespace platform {
+namespace posix {
+
+// Store files are a few kilobytes; anything larger than this is treated as unreadable.
+constexpr size_t kMaxStoreFileBytes = 1 << 20;
+
+enum class ReadResult { kOk, kMissing, kFailed };
+
+// Reads a whole regular file of at most kMaxStoreFileBytes.
+ReadResult ReadSmallFile(const std::string& path, std::string& content);
+// Writes content to a temporary file beside path, flushes it and renames it over path, so a crash
+// leaves either the old or the new file.
+bool ReplaceFileAtomically(const std::string& path, const std::string& content);
+// Creates path and any missing parents (private to the user).
+bool MakeFolderTree(const std::string& path);
+// The user's config folder: $XDG_CONFIG_HOME when absolute, else ~/.config; created when missing.
+bool ConfigFolder(std::string& path);
+
+// Wide text (UTF-32 on the host) to UTF-8 and back; false for text that is not valid Unicode.
+bool ToUtf8(const wchar_t* text, std::string& out);
+bool FromUtf8(const std::string& text, std::wstring& out);
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
+
+}  // namespace posix
+}  // namespace platform

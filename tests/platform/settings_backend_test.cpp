@@ -1,0 +1,239 @@
+#include "platform/settings_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/identity.h"
+
+#ifndef _WIN32
+#include <stdlib.h>
+#endif
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for INI files (and, on the host, the config folder of the typed store).
+class BackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Uuid id{};
+    ASSERT_TRUE(CreateUuid(id));
+    folder_ = fs::temp_directory_path() / ("rq-backend-" + std::to_string(id.data1));
+    ASSERT_TRUE(fs::create_directories(folder_));
+    ini_ = (folder_ / "test.ini").wstring();
+#ifndef _WIN32
+    setenv("XDG_CONFIG_HOME", folder_.string().c_str(), 1);
+#endif
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+#ifndef _WIN32
+    unsetenv("XDG_CONFIG_HOME");
+#endif
+  }
+
+  void WriteFile(const fs::path& path, const std::string& text) const {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::string ReadFile(const fs::path& path) const {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  uint32_t Read(const wchar_t* section, const wchar_t* name, uint32_t defaultValue = 77) const {
+    return ReadIniInt(ini_.c_str(), section, name, defaultValue);
+  }
+
+  fs::path folder_;
+  std::wstring ini_;
+};
+
+TEST_F(BackendTest, IniLookupFollowsTheProfileRules) {
+  WriteFile(ini_,
+            "top=1\n"
+            "[Other]\n"
+            "Value=2\n"
+            "  [ DShow ]  \r\n"
+            "  Value  =  42  \r\n"
+            "Quoted=\"17\"\n"
+            "Empty=\n"
+            "Bare\n"
+            "Value=3\n"
+            "[dshow]\n"
+            "Later=5\n");
+  struct Case {
+    const wchar_t* section;
+    const wchar_t* name;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {L"dshow", L"VALUE", 42},   // names trimmed, case ignored, first entry wins
+      {L"dshow", L"quoted", 17},  // one pair of quotes removed
+      {L"dshow", L"Empty", 77},   // empty text: the default
+      {L"dshow", L"Bare", 77},    // no '=': no text
+      {L"dshow", L"Later", 77},   // only the first section of a name counts
+      {L"dshow", L"Missing", 77}, {L"Missing", L"Value", 77}, {L"other", L"value", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.section, c.name), c.expected) << c.name;
+  EXPECT_EQ(ReadIniInt((folder_ / "absent.ini").wstring().c_str(), L"dshow", L"Value", 77), 77u);
+}
+
+TEST_F(BackendTest, IniIntegerTexts) {
+  struct Case {
+    const char* text;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"10000000", 10000000}, {"4294967295", 4294967295u},
+      {"-1", 4294967295u},    {"+8", 8},
+      {"12abc", 12},          {"abc", 0},
+      {"0x1F", 31},           {"007", 7},
+  };
+  for (const Case& c : cases) {
+    WriteFile(ini_, std::string("[s]\nv=") + c.text + "\n");
+    EXPECT_EQ(Read(L"s", L"v"), c.expected) << c.text;
+  }
+}
+
+TEST_F(BackendTest, IniWriteKeepsTheOtherLines) {
+  WriteFile(ini_,
+            "; comment\n"
+            "[dshow]\n"
+            "Gamma=100\n"
+            "odd line\n"
+            "\n"
+            "[Other]\n"
+            "Gamma=1\n");
+  ASSERT_TRUE(WriteIniString(ini_.c_str(), L"DSHOW", L"gamma", L"120"));
+  ASSERT_TRUE(WriteIniString(ini_.c_str(), L"dshow", L"Hue", L"5"));
+  ASSERT_TRUE(WriteIniString(ini_.c_str(), L"New", L"Key", L"9"));
+  EXPECT_EQ(Read(L"dshow", L"Gamma"), 120u);
+  EXPECT_EQ(Read(L"dshow", L"Hue"), 5u);
+  EXPECT_EQ(Read(L"Other", L"Gamma"), 1u);
+  EXPECT_EQ(Read(L"New", L"Key"), 9u);
+  const std::string text = ReadFile(ini_);
+  EXPECT_NE(text.find("; comment"), std::string::npos) << text;
+  EXPECT_NE(text.find("odd line"), std::string::npos) << text;
+  EXPECT_LT(text.find("Hue=5"), text.find("[Other]")) << text;
+}
+
+TEST_F(BackendTest, FoldersAndNewFiles) {
+  const fs::path nested = folder_ / "a" / "b" / "c";
+  EXPECT_FALSE(PathExists(nested.wstring().c_str()));
+  ASSERT_TRUE(CreateFolderTree(nested.wstring().c_str()));
+  EXPECT_TRUE(fs::is_directory(nested));
+  EXPECT_TRUE(CreateFolderTree(nested.wstring().c_str()));
+  const std::wstring file = (nested / "x.ini").wstring();
+  EXPECT_TRUE(CreateNewEmptyFile(file.c_str()));
+  EXPECT_FALSE(CreateNewEmptyFile(file.c_str())) << "only when nothing is there yet";
+  EXPECT_TRUE(PathExists(file.c_str()));
+}
+
+TEST_F(BackendTest, TypedValuesAreFoundWithoutRegardToCase) {
+  const wchar_t* keyPath = L"Software\\RqBackendTest\\Key";
+  UserKey key = OpenUserKey(keyPath, KeyAccess::kFull);
+  ASSERT_NE(key, nullptr);
+  ASSERT_TRUE(SetUserDword(key, L"ExposureTime", 110000));
+  ASSERT_TRUE(SetUserString(key, L"Name", L"text with spaces % and\nlines"));
+  CloseUserKey(key);
+
+  key = OpenUserKey(L"SOFTWARE\\rqbackendtest\\KEY", KeyAccess::kRead);
+  ASSERT_NE(key, nullptr);
+  ValueInfo info{};
+  ASSERT_TRUE(QueryUserValue(key, L"exposuretime", info));
+  EXPECT_EQ(info.type, ValueType::kDword);
+  EXPECT_EQ(info.size, 4u);
+  EXPECT_EQ(info.dword, 110000u);
+  ASSERT_TRUE(QueryUserValue(key, L"Name", info));
+  EXPECT_EQ(info.type, ValueType::kString);
+  EXPECT_EQ(info.size, 2u * 29);
+  EXPECT_FALSE(QueryUserValue(key, L"Missing", info));
+  CloseUserKey(key);
+  EXPECT_TRUE(DeleteUserKeyTree(L"Software\\RqBackendTest"));
+}
+
+#ifndef _WIN32
+// The host's own store files: damage costs only the damaged lines.
+TEST_F(BackendTest, DamagedValuesFileKeepsItsGoodLines) {
+  UserKey key = OpenUserKey(L"Software\\Damaged", KeyAccess::kFull);
+  ASSERT_NE(key, nullptr);
+  const fs::path values = folder_ / "rq5500" / "registry" / "software" / "damaged" / "%values";
+  WriteFile(values, std::string("garbage\0\xff\n", 10) +
+                        "dword Gain 300\n"
+                        "dword Broken 12x\n"
+                        "blob Other %00%01\n"
+                        "dword Truncated");
+  ValueInfo info{};
+  ASSERT_TRUE(QueryUserValue(key, L"Gain", info));
+  EXPECT_EQ(info.dword, 300u);
+  EXPECT_FALSE(QueryUserValue(key, L"Broken", info));
+  ASSERT_TRUE(QueryUserValue(key, L"Other", info));
+  EXPECT_EQ(info.type, ValueType::kOther);
+
+  ASSERT_TRUE(SetUserDword(key, L"Broken", 7));
+  ASSERT_TRUE(QueryUserValue(key, L"Broken", info));
+  EXPECT_EQ(info.dword, 7u);
+  ASSERT_TRUE(QueryUserValue(key, L"Gain", info));
+  EXPECT_EQ(info.dword, 300u);
+  const std::string text = ReadFile(values);
+  EXPECT_EQ(text.find("garbage"), 0u);
+  EXPECT_NE(text.find("blob Other %00%01"), std::string::npos);
+  // Written by rename: no temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(values.parent_path()), fs::directory_iterator{}),
+            1);
+  CloseUserKey(key);
+}
+
+TEST_F(BackendTest, UnreadableStoreFilesAreNeitherReadNorReplaced) {
+  UserKey key = OpenUserKey(L"Software\\Unreadable", KeyAccess::kFull);
+  ASSERT_NE(key, nullptr);
+  const fs::path values = folder_ / "rq5500" / "registry" / "software" / "unreadable" / "%values";
+  // A folder where the file should be cannot be read by anyone, root included.
+  ASSERT_TRUE(fs::create_directory(values));
+  ValueInfo info{};
+  EXPECT_FALSE(QueryUserValue(key, L"Gain", info));
+  EXPECT_FALSE(SetUserDword(key, L"Gain", 1));
+  EXPECT_TRUE(fs::is_directory(values));
+  CloseUserKey(key);
+
+  ASSERT_TRUE(fs::create_directory(ini_));
+  EXPECT_EQ(Read(L"dshow", L"Gain"), 77u);
+  EXPECT_FALSE(WriteIniString(ini_.c_str(), L"dshow", L"Gain", L"1"));
+  EXPECT_TRUE(fs::is_directory(ini_));
+}
+
+TEST_F(BackendTest, IniWithBinaryDamageStillReadsAndKeepsIt) {
+  const std::string damage("\x01\x02\0\xfe\xff[broken\n", 13);
+  WriteFile(ini_, damage + "[dshow]\nGain=300\n");
+  EXPECT_EQ(Read(L"dshow", L"Gain"), 300u);
+  ASSERT_TRUE(WriteIniString(ini_.c_str(), L"dshow", L"Gain", L"200"));
+  EXPECT_EQ(Read(L"dshow", L"Gain"), 200u);
+  EXPECT_EQ(ReadFile(ini_).compare(0, damage.size(), damage), 0);
+}
+
+TEST_F(BackendTest, KeyPathsCannotLeaveTheStore) {
+  for (const wchar_t* path : {L"Software\\..\\..\\x", L"..", L"Software\\\\x", L"\\x", L""}) {
+    UserKey key = OpenUserKey(path, KeyAccess::kFull);
+    if (key != nullptr) {
+      EXPECT_TRUE(SetUserDword(key, L"v", 1));
+      CloseUserKey(key);
+    }
+  }
+  // Whatever was accepted stayed inside the store's own folder.
+  for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+    const std::string relative = fs::relative(entry.path(), folder_).string();
+    EXPECT_TRUE(relative == "rq5500" || relative.rfind("rq5500/registry", 0) == 0) << relative;
+  }
+}
+#endif
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the optimised host program and runs the main job on the simulated
+# camera. Extra arguments replace the default job: tools/run.sh raw --frames 5 --out x.pgm
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+cmake --preset host-release >/dev/null
+cmake --build --preset host-release --target rq5500
+
+program=build/host-release/tools/rq5500/rq5500
+if [ $# -gt 0 ]; then
+  exec "$program" "$@"
+fi
+# The main job so far: raw frames from the simulated camera, the last one kept as PGM.
+exec "$program" raw --frames 10 --out build/host-release/raw.pgm

@@ -1,0 +1,267 @@
+#!/usr/bin/env bash
+# Installs everything the build presets need on Debian 12 and cross-builds the
+# third-party libraries of the Windows target (bzip2, pugixml) from Debian's own
+# source packages, so both targets use the same library versions.
+# Idempotent: once everything is in place a run only checks and exits.
+#
+# Cache: ${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
+#   mingw64/include, mingw64/lib   cross-built headers and static libraries
+#   src/                           fetched source packages (kept for reference)
+set -euo pipefail
+
+log() { printf 'setup: %s\n' "$*"; }
+die() { printf 'setup: error: %s\n' "$*" >&2; exit 1; }
+
+# Root only for apt-get install/update and the deb-src file; the cross-builds
+# run as the calling user.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    env DEBIAN_FRONTEND=noninteractive "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo env DEBIAN_FRONTEND=noninteractive "$@"
+  else
+    die "need root (or sudo) to run: $*"
+  fi
+}
+
+PACKAGES=(
+  g++ cmake ninja-build clang clang-format
+  libclang-rt-14-dev # clang's libFuzzer/sanitizer runtimes, only recommended by clang
+  libbz2-dev libpugixml-dev
+  googletest libgtest-dev libbenchmark-dev
+  mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  wine wine64 xvfb xauth
+  dpkg-dev
+)
+
+CROSS_CC=x86_64-w64-mingw32-gcc-posix
+CROSS_CXX=x86_64-w64-mingw32-g++-posix
+CROSS_AR=x86_64-w64-mingw32-ar
+CROSS_RANLIB=x86_64-w64-mingw32-ranlib
+
+CACHE=${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
+PREFIX=$CACHE/mingw64
+STAMP=$PREFIX/.setup-stamp
+# Bump when the cross-build recipe below changes, so caches get rebuilt.
+RECIPE=1
+
+missing_packages() {
+  local installed
+  # dpkg-query fails when any of them is unknown; the lines it prints still count.
+  installed=$( (dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true) |
+    awk '$2 == "ii" { print $1 }')
+  local p
+  for p in "${PACKAGES[@]}"; do
+    grep -qxF "$p" <<<"$installed" || printf '%s\n' "$p"
+  done
+}
+
+expected_stamp() {
+  printf 'recipe=%s\ncc=%s\n' "$RECIPE" "$("$CROSS_CXX" --version | head -n1)"
+}
+
+cross_up_to_date() {
+  [ -f "$STAMP" ] && [ -f "$PREFIX/lib/libbz2.a" ] && [ -f "$PREFIX/lib/libpugixml.a" ] &&
+    [ -f "$PREFIX/include/bzlib.h" ] && [ -f "$PREFIX/include/pugixml.hpp" ] &&
+    command -v "$CROSS_CXX" >/dev/null 2>&1 &&
+    [ "$(head -n2 "$STAMP")" = "$(expected_stamp)" ]
+}
+
+# --- deb-src ----------------------------------------------------------------
+
+deb_src_enabled() {
+  local lists=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+  grep -Eqs '^[[:space:]]*deb-src[[:space:]]' "${lists[@]}" && return 0
+  local f
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    # Paragraph mode: one record per stanza. Plain POSIX awk (mawk on Debian).
+    awk 'BEGIN { RS = ""; found = 0 }
+         { s = tolower($0) }
+         s ~ /(^|\n)types:[^\n]*deb-src/ && s !~ /(^|\n)enabled:[[:space:]]*no/ { found = 1 }
+         END { exit !found }' "$f" && return 0
+  done
+  return 1
+}
+
+# Turns every enabled deb822 "Types: deb" stanza into a deb-src stanza with the
+# same URIs, components and keys. Only suites of this release are kept (others
+# are usually third-party repositories without sources) unless ALL=1.
+derive_deb822() {
+  awk -v codename="$1" -v all="$2" '
+    function suite_ok(s) { return all || s == codename || index(s, codename "-") == 1 || index(s, codename "/") == 1 }
+    function flush(   i, n, w, types, isdeb, keep, k) {
+      if (!nf) return
+      isdeb = 0
+      n = split(val["types"], w, /[[:space:]]+/)
+      for (i = 1; i <= n; i++) if (w[i] == "deb") isdeb = 1
+      if (isdeb && tolower(val["enabled"]) !~ /^[[:space:]]*no/) {
+        keep = ""
+        n = split(val["suites"], w, /[[:space:]]+/)
+        for (i = 1; i <= n; i++) if (w[i] != "" && suite_ok(w[i])) keep = keep " " w[i]
+        if (keep != "") {
+          print "Types: deb-src"
+          for (k = 1; k <= nf; k++) {
+            if (key[k] == "types" || key[k] == "architectures" || key[k] == "enabled") continue
+            if (key[k] == "suites") print name[k] ":" keep
+            else print name[k] ":" raw[k]
+          }
+          print ""
+        }
+      }
+      nf = 0; delete val
+    }
+    FNR == 1 { flush() }
+    /^#/ { next }
+    /^[[:space:]]*$/ { flush(); next }
+    /^[[:space:]]/ { raw[nf] = raw[nf] "\n" $0; val[key[nf]] = val[key[nf]] " " $0; next }
+    {
+      p = index($0, ":"); if (!p) next
+      nf++; name[nf] = substr($0, 1, p - 1); key[nf] = tolower(name[nf])
+      raw[nf] = substr($0, p + 1); val[key[nf]] = raw[nf]
+    }
+    END { flush() }' "${@:3}"
+}
+
+# Same for one-line "deb [options] uri suite components" entries.
+derive_oneline() {
+  awk -v codename="$1" -v all="$2" '
+    function suite_ok(s) { return all || s == codename || index(s, codename "-") == 1 || index(s, codename "/") == 1 }
+    /^[[:space:]]*deb[[:space:]]/ {
+      line = $0; sub(/^[[:space:]]*deb[[:space:]]+/, "", line)
+      opts = ""
+      if (line ~ /^\[/) { e = index(line, "]"); opts = substr(line, 1, e) " "; line = substr(line, e + 1); sub(/^[[:space:]]+/, "", line) }
+      n = split(line, w, /[[:space:]]+/)
+      i = (w[1] == "") ? 2 : 1
+      if (suite_ok(w[i + 1])) print "deb-src " opts line
+    }' "${@:3}"
+}
+
+ensure_deb_src() {
+  deb_src_enabled && return 0
+  local codename lists=() sources=() f
+  codename=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-}")
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do [ -f "$f" ] && lists+=("$f"); done
+  for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && sources+=("$f"); done
+  local one="" d822="" all
+  for all in 0 1; do
+    [ ${#lists[@]} -gt 0 ] && one=$(derive_oneline "$codename" "$all" "${lists[@]}")
+    [ ${#sources[@]} -gt 0 ] && d822=$(derive_deb822 "$codename" "$all" "${sources[@]}")
+    [ -n "$one$d822" ] && break
+  done
+  [ -n "$one$d822" ] || die "no 'deb' apt source entries found to derive deb-src entries from"
+  if [ -n "$d822" ]; then
+    log "enabling source packages: /etc/apt/sources.list.d/rq5500-deb-src.sources"
+    printf '%s\n' "$d822" | as_root tee /etc/apt/sources.list.d/rq5500-deb-src.sources >/dev/null
+  fi
+  if [ -n "$one" ]; then
+    log "enabling source packages: /etc/apt/sources.list.d/rq5500-deb-src.list"
+    printf '%s\n' "$one" | as_root tee /etc/apt/sources.list.d/rq5500-deb-src.list >/dev/null
+  fi
+  NEED_UPDATE=1
+}
+
+have_source_index() {
+  apt-cache showsrc --only-source bzip2 2>/dev/null | grep -q '^Package:' &&
+    apt-cache showsrc --only-source pugixml 2>/dev/null | grep -q '^Package:'
+}
+
+apt_update() {
+  log "apt-get update"
+  as_root apt-get update -qq || die "apt-get update failed"
+  NEED_UPDATE=0
+}
+
+# --- cross-builds -------------------------------------------------------------
+
+build_bzip2() {
+  local src=$1 obj=$2
+  log "building bzip2 ($(basename "$src")) with $CROSS_CC"
+  mkdir -p "$obj"
+  local m pids=() pid rc=0
+  # The library objects only; the bzip2/bzip2recover programs are not needed.
+  for m in blocksort huffman crctable randtable compress decompress bzlib; do
+    "$CROSS_CC" -O2 -Wall -D_FILE_OFFSET_BITS=64 -c "$src/$m.c" -o "$obj/$m.o" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || rc=1; done
+  [ "$rc" -eq 0 ] || die "bzip2 compilation failed"
+  rm -f "$obj/libbz2.a"
+  "$CROSS_AR" rcs "$obj/libbz2.a" "$obj"/*.o
+  "$CROSS_RANLIB" "$obj/libbz2.a"
+  install -D -m 644 "$src/bzlib.h" "$PREFIX/include/bzlib.h"
+  install -D -m 644 "$obj/libbz2.a" "$PREFIX/lib/libbz2.a"
+}
+
+build_pugixml() {
+  local src=$1 obj=$2
+  log "building pugixml ($(basename "$src")) with $CROSS_CXX"
+  # Default configuration (char and wchar_t interfaces, exceptions on), static.
+  cmake -S "$src" -B "$obj" -G Ninja -Wno-dev \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+    -DCMAKE_C_COMPILER="$CROSS_CC" -DCMAKE_CXX_COMPILER="$CROSS_CXX" \
+    -DCMAKE_AR="$(command -v "$CROSS_AR")" -DCMAKE_RANLIB="$(command -v "$CROSS_RANLIB")" \
+    -DCMAKE_RC_COMPILER="$(command -v x86_64-w64-mingw32-windres)" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_INSTALL_INCLUDEDIR=include >"$obj.log" 2>&1 ||
+    { cat "$obj.log" >&2; die "pugixml configure failed"; }
+  { cmake --build "$obj" && cmake --install "$obj"; } >>"$obj.log" 2>&1 ||
+    { cat "$obj.log" >&2; die "pugixml build failed"; }
+}
+
+cross_build() {
+  local srcdir=$CACHE/src work=$CACHE/build
+  rm -rf "$srcdir" "$work" "$PREFIX"
+  mkdir -p "$srcdir" "$work" "$PREFIX"
+  log "fetching source packages bzip2 pugixml into $srcdir"
+  local aptopts=(-qq)
+  # As root the download would otherwise warn that user _apt cannot write here.
+  [ "$(id -u)" -eq 0 ] && aptopts+=(-o APT::Sandbox::User=root)
+  (cd "$srcdir" && apt-get "${aptopts[@]}" source bzip2 pugixml >"$work/apt-source.log" 2>&1) ||
+    { cat "$work/apt-source.log" >&2; die "apt-get source failed"; }
+  local bz pg
+  bz=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'bzip2-*' | head -n1)
+  pg=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'pugixml-*' | head -n1)
+  [ -n "$bz" ] && [ -n "$pg" ] || die "unpacked sources not found in $srcdir"
+  build_bzip2 "$bz" "$work/bzip2"
+  build_pugixml "$pg" "$work/pugixml"
+  rm -rf "$work"
+  { expected_stamp; (cd "$srcdir" && ls ./*.dsc); } >"$STAMP"
+}
+
+# --- main -------------------------------------------------------------------
+
+NEED_UPDATE=0
+mapfile -t missing < <(missing_packages)
+need_cross=1
+[ ${#missing[@]} -eq 0 ] && cross_up_to_date && need_cross=0
+
+# deb-src first, so that a fresh machine needs a single apt-get update.
+[ "$need_cross" -eq 1 ] && ensure_deb_src
+
+if [ ${#missing[@]} -gt 0 ]; then
+  apt_update
+  log "installing: ${missing[*]}"
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
+    die "apt-get install failed"
+  cross_up_to_date && need_cross=0
+fi
+
+if [ "$need_cross" -eq 1 ]; then
+  # Several scripts call this one; two cross-builds must not share the cache.
+  mkdir -p "$CACHE"
+  exec 8>"$CACHE/.setup.lock"
+  flock 8
+  cross_up_to_date && need_cross=0
+fi
+if [ "$need_cross" -eq 1 ]; then
+  # NEED_UPDATE still set: deb-src entries were just added after the last update.
+  if [ "$NEED_UPDATE" -eq 1 ] || ! have_source_index; then apt_update; fi
+  have_source_index || die "source packages bzip2/pugixml not found (are the deb-src entries usable?)"
+  cross_build
+else
+  log "packages and cross-built libraries up to date"
+fi
+log "cache: $CACHE"

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Runs a Windows test program under wine; used as CMAKE_CROSSCOMPILING_EMULATOR.
+#
+#   wine-run.sh --prefix DIR PROGRAM.exe [ARGS...]   run PROGRAM, exit with its code
+#   wine-run.sh --stop --prefix DIR                  end the prefix's wineserver and Xvfb
+#
+# Each prefix gets one session shared by all runs (also parallel ctest -j ones):
+# an Xvfb display (only when DISPLAY is unset), a persistent wineserver, and the
+# wine system processes started by wineboot. All of them run in their own
+# session with stdio on log files, so none keeps the caller's pipes open; CI
+# and ctest wait for EOF on those pipes. State and logs live in DIR.run/.
+set -euo pipefail
+
+die() { printf 'wine-run: %s\n' "$*" >&2; exit 125; }
+
+prefix="" stop=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --prefix) [ $# -ge 2 ] || die "--prefix needs a directory"; prefix=$2; shift 2 ;;
+    --prefix=*) prefix=${1#--prefix=}; shift ;;
+    --stop) stop=1; shift ;;
+    --) shift; break ;;
+    -*) die "unknown option $1" ;;
+    *) break ;;
+  esac
+done
+[ -n "$prefix" ] || die "usage: wine-run.sh --prefix DIR PROGRAM [ARGS...] | --stop --prefix DIR"
+[ "$stop" -eq 1 ] || [ $# -gt 0 ] || die "no program given"
+case $prefix in /*) ;; *) prefix=$PWD/$prefix ;; esac
+
+state=$prefix.run
+mkdir -p "$state"
+
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+# No mono/gecko install prompts, no menu entries written into $HOME.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# Debian's "wine" runs the 64-bit loader when wine32 is absent; other builds
+# may only have "wine64" on PATH.
+if command -v wine64 >/dev/null 2>&1; then WINE=wine64; else WINE=wine; fi
+command -v "$WINE" >/dev/null 2>&1 || die "wine is not installed (run tools/setup.sh)"
+
+# True if the pid in file $1 is a live (not zombie) process whose command line
+# contains $2; guards against pid reuse after a reboot or a crash.
+alive() {
+  local pid st
+  pid=$(cat "$1" 2>/dev/null) || return 1
+  case $pid in '' | *[!0-9]*) return 1 ;; esac
+  st=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) || return 1
+  case $st in Z | X | x) return 1 ;; esac
+  tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$2"
+}
+
+# Daemons and wineboot run in a new session with every fd above 2 closed: the
+# caller may hold pipe ends (and our lock fd 9) that they must not keep alive.
+# shellcheck disable=SC2016
+CLOSE_FDS_AND_EXEC='
+  for fd in /proc/self/fd/*; do
+    fd=${fd##*/}; [ "$fd" -gt 2 ] && eval "exec $fd>&-"
+  done 2>/dev/null
+  exec "$@"'
+
+# start_daemon PIDFILE LOG CMD...: starts CMD in the background, stdio on LOG.
+# setsid is started directly (no subshell) so no copy of this script lingers.
+start_daemon() {
+  local pidfile=$1 logfile=$2 i
+  shift 2
+  rm -f "$pidfile"
+  # shellcheck disable=SC2016
+  setsid bash -c "$CLOSE_FDS_AND_EXEC" wine-run \
+    sh -c 'echo $$ >"$0.tmp" && mv "$0.tmp" "$0" && exec "$@"' "$pidfile" "$@" \
+    </dev/null >>"$logfile" 2>&1 &
+  for i in $(seq 100); do [ -s "$pidfile" ] && return 0; sleep 0.05; done
+  die "could not start $1"
+}
+
+stop_pid() { # PIDFILE PATTERN
+  local pid i
+  alive "$1" "$2" || { rm -f "$1"; return 0; }
+  pid=$(cat "$1")
+  kill "$pid" 2>/dev/null || true
+  for i in $(seq 50); do alive "$1" "$2" || break; sleep 0.1; done
+  alive "$1" "$2" && kill -9 "$pid" 2>/dev/null
+  rm -f "$1"
+}
+
+stop_wineserver() {
+  local i
+  if alive "$state/wineserver.pid" wineserver; then
+    wineserver -k >/dev/null 2>&1 || true
+    for i in $(seq 50); do alive "$state/wineserver.pid" wineserver || break; sleep 0.1; done
+  fi
+  stop_pid "$state/wineserver.pid" wineserver
+}
+
+start_xvfb() {
+  local i n
+  rm -f "$state/xvfb.display"
+  # -displayfd lets Xvfb pick a display whose /tmp/.X<n>-lock it could take
+  # itself, so parallel wrappers for other prefixes never collide; the number
+  # is written only once the server accepts connections.
+  start_daemon "$state/xvfb.pid" "$state/xvfb.log" \
+    sh -c 'exec Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$0"' \
+    "$state/xvfb.display"
+  for i in $(seq 200); do
+    n=$(cat "$state/xvfb.display" 2>/dev/null || true)
+    case $n in '' | *[!0-9]*) ;; *) return 0 ;; esac
+    alive "$state/xvfb.pid" Xvfb || break
+    sleep 0.05
+  done
+  cat "$state/xvfb.log" >&2
+  die "Xvfb did not start (log: $state/xvfb.log)"
+}
+
+# Brings up the prefix's session; called with the lock held.
+ensure_session() {
+  if [ -z "${DISPLAY:-}" ]; then
+    if ! alive "$state/xvfb.pid" Xvfb; then
+      # Wine processes of a session tied to a vanished display are useless.
+      stop_wineserver
+      start_xvfb
+    fi
+    DISPLAY=:$(cat "$state/xvfb.display")
+    export DISPLAY
+  fi
+  alive "$state/wineserver.pid" wineserver && return 0
+
+  mkdir -p "$prefix"
+  # A server not started by us (e.g. a manual wine run) would let the first
+  # test start the system processes with the test's pipes; replace it.
+  wineserver -k >/dev/null 2>&1 || true
+  start_daemon "$state/wineserver.pid" "$state/wineserver.log" wineserver -f -p
+  # Until its socket exists, a wine client would start a server of its own.
+  local i pid
+  pid=$(cat "$state/wineserver.pid")
+  for i in $(seq 100); do
+    [ -S "/proc/$pid/cwd/socket" ] && break
+    alive "$state/wineserver.pid" wineserver || die "wineserver exited (log: $state/wineserver.log)"
+    sleep 0.05
+  done
+  # wineboot -i creates or updates the prefix and starts the system processes
+  # (services, device drivers) with log stdio before any test process runs.
+  if ! setsid -w bash -c "$CLOSE_FDS_AND_EXEC" wine-run "$WINE" wineboot -i \
+    </dev/null >>"$state/boot.log" 2>&1; then
+    stop_wineserver
+    die "wineboot failed (log: $state/boot.log)"
+  fi
+  [ -f "$state/booted" ] || date >"$state/booted"
+}
+
+exec 9>"$state/lock"
+flock -w 600 9 || die "timeout waiting for the lock $state/lock"
+
+if [ "$stop" -eq 1 ]; then
+  stop_wineserver
+  stop_pid "$state/xvfb.pid" Xvfb
+  rm -f "$state/xvfb.display"
+  exit 0
+fi
+
+ensure_session
+exec 9>&-
+exec "$WINE" "$@"
