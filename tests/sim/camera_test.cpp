@@ -5,6 +5,8 @@
 #include "device/device_backend.h"
 #include "device/dtusb_rq5500.h"
 #include "platform/manual_clock.h"
+#include "platform/relaxed.h"
+#include "platform/thread.h"
 #include "sim/bus.h"
 
 namespace sim {
@@ -110,6 +112,37 @@ TEST_F(SimCameraTest, ReattachedCameraStartsFresh) {
   EXPECT_EQ(again->LinkWord(), 0) << "a new camera has not heard the link word yet";
   auto relinked = Streaming(110000, 100);
   EXPECT_EQ(Read(*relinked), 1);
+}
+
+// In real time the camera's timer thread completes the reads, while another thread programs the
+// sensor on the same handle; the thread sanitizer build watches this one.
+TEST(SimCameraRealTime, RegisterWritesWhileFramesStream) {
+  Bus bus;
+  device::ScopedDeviceDriver driver(bus);
+  auto camera = bus.Attach(0, {true});
+  auto link = std::make_unique<device::CdtusbRq5500>(1);
+  link->Open();
+  ASSERT_TRUE(link->IsOpen());
+  link->ProgramExposure(30000);
+  link->StartStream();
+  platform::Relaxed<bool> done{false};
+  platform::Thread writer;
+  ASSERT_TRUE(writer.Start([&] {
+    for (uint16_t gain = 100; !done; gain = gain == 500 ? 100 : uint16_t(gain + 1)) {
+      link->ProgramGain(gain);
+    }
+  }));
+  platform::Event stop(platform::EventReset::Manual);
+  std::vector<uint8_t> frame(device::kRawFrameBytes);
+  int frames = 0;
+  for (int attempt = 0; attempt < 10 && frames < 3; ++attempt) {
+    int resynced = 0;
+    frames += link->CaptureRaw(frame.data(), stop, resynced) == 1;
+  }
+  done = true;
+  writer.Join();
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(link->GetTransferState(), device::kFramesFlowing);
 }
 
 }  // namespace
