@@ -33,6 +33,17 @@ constexpr size_t kMaxRecordBytes = 65536 + device::kRecordChunkBytes;
 
 Camera::Camera(Scheduler& scheduler, bool paced) : scheduler_(scheduler), paced_(paced) {
   BuildResponse(110000.0, 1.0, response_);
+  // Every sensor has a few defects; these are spread over the chart's different areas.
+  SetDefectivePixels({{40, 30},
+                      {700, 100},
+                      {1359, 0},
+                      {300, 400},
+                      {301, 400},
+                      {1000, 600},
+                      {255, 255},
+                      {510, 700},
+                      {1200, 900},
+                      {0, 1023}});
 }
 
 ControlResult Camera::Control(uint32_t code, const void* input, uint32_t inputSize, void* data,
@@ -343,8 +354,11 @@ void Camera::PresetRecord(std::vector<uint8_t> bytes, uint32_t lengthWord) {
   recordLength_ = lengthWord;
 }
 
-void Camera::SetStuckPixels(std::vector<StuckPixel> pixels) {
+void Camera::SetDefectivePixels(std::vector<StuckPixel> pixels) {
+  std::vector<uint8_t> record = BuildDeviceRecord(pixels);
   std::lock_guard<std::mutex> lock(mutex_);
+  recordLength_ = RecordLengthWord(record);
+  record_ = std::move(record);
   stuck_ = std::move(pixels);
 }
 

@@ -10,6 +10,7 @@
 
 #include "device/link_protocol.h"
 #include "platform/device_driver.h"
+#include "sim/device_record_image.h"
 #include "sim/fault_script.h"
 #include "sim/scene.h"
 #include "sim/scheduler.h"
@@ -28,11 +29,6 @@ struct LoggedRequest {
   uint32_t code;
   device::VendorRequest vendor;  // meaningful for vendor requests only
   uint32_t dataSize;
-};
-
-struct StuckPixel {
-  uint32_t x;
-  uint32_t y;
 };
 
 class Camera : public std::enable_shared_from_this<Camera> {
@@ -55,7 +51,8 @@ class Camera : public std::enable_shared_from_this<Camera> {
   // Test set-up and inspection; change the faults only while no read is in flight.
   FaultScript& Faults() { return faults_; }
   void PresetRecord(std::vector<uint8_t> bytes, uint32_t lengthWord);
-  void SetStuckPixels(std::vector<StuckPixel> pixels);
+  // Defective pixels: stuck at wrong values in every frame and listed in the record.
+  void SetDefectivePixels(std::vector<StuckPixel> pixels);
   std::vector<uint8_t> Record() const;
   std::vector<RegisterWrite> RegisterLog() const;
   void ClearRegisterLog();

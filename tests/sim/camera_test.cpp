@@ -4,6 +4,7 @@
 
 #include "device/device_backend.h"
 #include "device/dtusb_rq5500.h"
+#include "engine/device_record.h"
 #include "platform/manual_clock.h"
 #include "platform/relaxed.h"
 #include "platform/thread.h"
@@ -80,14 +81,32 @@ TEST_F(SimCameraTest, SceneHasGradientsAndDetail) {
   EXPECT_NE(frame_[checker], frame_[checker + 2]);
 }
 
-TEST_F(SimCameraTest, StuckPixelsShowWrongValues) {
+TEST_F(SimCameraTest, DefectivePixelsShowWrongValues) {
   auto camera = bus_.Attach(0, {false});
-  camera->SetStuckPixels({{100, 10}, {1359, 1023}});
+  camera->SetDefectivePixels({{100, 10}, {1359, 1023}});
   auto link = Streaming(110000, 100);
   ASSERT_EQ(Read(*link), 1);
   const size_t first = size_t{10} * device::kFrameWidth + 100;
   EXPECT_GT(std::abs(int(frame_[first]) - int(frame_[first - 2])), 60);
   EXPECT_TRUE(frame_.back() == 0 || frame_.back() == 255);
+}
+
+TEST_F(SimCameraTest, TheRecordListsTheDefectivePixels) {
+  auto camera = bus_.Attach(0, {false});
+  const std::vector<StuckPixel> defects = {{3, 1000}, {600, 2}, {1359, 1023}, {254, 255}, {0, 0}};
+  camera->SetDefectivePixels(defects);
+  auto link = Streaming(110000, 100);
+  std::vector<uint8_t> block(kDeviceRecordBufferSize);
+  ASSERT_GT(link->ReadRecord(block.data()), 0u);
+  DeviceRecord record;
+  LoadRecord(record, block.data(), block.size(), nullptr, nullptr);
+  ASSERT_EQ(record.faultPixelCount, 5);
+  const FaultPixel sorted[] = {{0, 0}, {600, 2}, {254, 255}, {3, 1000}, {1359, 1023}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(record.faultPixels[i].x, sorted[i].x);
+    EXPECT_EQ(record.faultPixels[i].y, sorted[i].y);
+  }
+  EXPECT_FALSE(record.serialValid) << "a new camera has no serial number yet";
 }
 
 TEST_F(SimCameraTest, PacedFramesComeAtTheProgrammedFramePeriod) {
