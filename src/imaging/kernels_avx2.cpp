@@ -82,17 +82,22 @@ constexpr Bytes16 MirrorMask(int outVector, int sourceVector) {
 }
 constexpr Bytes16 kMirror01 = MirrorMask(0, 1);
 constexpr Bytes16 kMirror02 = MirrorMask(0, 2);
+constexpr Bytes16 kMirror10 = MirrorMask(1, 0);
 constexpr Bytes16 kMirror11 = MirrorMask(1, 1);
+constexpr Bytes16 kMirror12 = MirrorMask(1, 2);
 constexpr Bytes16 kMirror20 = MirrorMask(2, 0);
 constexpr Bytes16 kMirror21 = MirrorMask(2, 1);
 
 struct MirrorMasks {
-  __m128i m01, m02, m11, m20, m21;
+  __m128i m01, m02, m10, m11, m12, m20, m21;
 };
 
+// Output vector 0 takes source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
 RQ_AVX2 inline void ReverseBlock(const MirrorMasks& m, __m128i& a, __m128i& b, __m128i& c) {
   const __m128i out0 = _mm_or_si128(_mm_shuffle_epi8(b, m.m01), _mm_shuffle_epi8(c, m.m02));
-  const __m128i out1 = _mm_shuffle_epi8(b, m.m11);
+  const __m128i out1 =
+      _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m.m10), _mm_shuffle_epi8(b, m.m11)),
+                   _mm_shuffle_epi8(c, m.m12));
   const __m128i out2 = _mm_or_si128(_mm_shuffle_epi8(a, m.m20), _mm_shuffle_epi8(b, m.m21));
   a = out0;
   b = out1;
@@ -100,8 +105,9 @@ RQ_AVX2 inline void ReverseBlock(const MirrorMasks& m, __m128i& a, __m128i& b, _
 }
 
 RQ_AVX2 void MirrorRows(Frame frame) {
-  const MirrorMasks m{Load128(kMirror01.v), Load128(kMirror02.v), Load128(kMirror11.v),
-                      Load128(kMirror20.v), Load128(kMirror21.v)};
+  const MirrorMasks m{Load128(kMirror01.v), Load128(kMirror02.v), Load128(kMirror10.v),
+                      Load128(kMirror11.v), Load128(kMirror12.v), Load128(kMirror20.v),
+                      Load128(kMirror21.v)};
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* line = frame.data + row * frame.stride;
     int left = 0;
