@@ -63,10 +63,11 @@ struct KernelSet {
                              const uint8_t* red);
   // All three bytes become grey[Luma(B, G, R)].
   void (*applyGreyTable)(Frame frame, const uint8_t* grey, const LumaTables& luma);
-  // distanceIndex holds one entry per pixel, rows of frame.width entries. greyOutput[index << 8 |
-  // v] is CorrectedGrey(terms[index], v).
+  // distanceIndex holds one entry per pixel, rows of frame.width entries. greyOutput[v *
+  // indexCount + index] is CorrectedGrey(terms[index], v): neighbouring pixels, whose indices
+  // differ by at most one, then share cache lines.
   void (*correctVignetting)(Frame frame, const int32_t* distanceIndex, const uint32_t* greyOutput,
-                            const VignettingTerms* terms);
+                            int32_t indexCount, const VignettingTerms* terms);
   // Adds the frame's pixels to counts.
   void (*countHistograms)(Frame frame, const LumaTables& luma, HistogramCounts& counts);
 };

@@ -335,78 +335,62 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
   }
 }
 
-// Vignetting: eight pixels at a time. Their blue, green and red bytes are separated with shuffles;
-// when all eight are grey, one gather fetches their packed outputs.
-constexpr Bytes16 ChannelMask(int channel, int part) {
-  Bytes16 m{};
-  for (int i = 0; i < 16; ++i) {
-    const int byte = 3 * i + channel;
-    const bool mine = i < 8 && (part == 0 ? byte < 16 : byte >= 16);
-    m.v[i] = static_cast<int8_t>(mine ? byte % 16 : -128);
+inline void CorrectOne(uint8_t* p, int32_t index, const uint32_t* greyOutput, int32_t indexCount,
+                       const VignettingTerms* terms) {
+  if (IsGrey(p)) {
+    const uint32_t out = greyOutput[static_cast<size_t>(p[0]) * indexCount + index];
+    p[0] = static_cast<uint8_t>(out);
+    p[1] = static_cast<uint8_t>(out >> 8);
+    p[2] = static_cast<uint8_t>(out >> 16);
+  } else {
+    CorrectVignettingPixel(terms[index], p);
   }
-  return m;
 }
-constexpr Bytes16 kBlue0 = ChannelMask(0, 0), kBlue1 = ChannelMask(0, 1);
-constexpr Bytes16 kGreen0 = ChannelMask(1, 0), kGreen1 = ChannelMask(1, 1);
-constexpr Bytes16 kRed0 = ChannelMask(2, 0), kRed1 = ChannelMask(2, 1);
+
 // Packs the low three bytes of each dword of a lane into its first 12 bytes.
 constexpr Bytes32 kPackDwords =
     MakeShuffle([](int i) { return (i % 16) < 12 ? (i % 16) / 3 * 4 + (i % 16) % 3 : -128; });
 
+// Vignetting: the outputs of eight grey pixels are loaded into one vector and stored as 24 bytes;
+// groups with other pixels go pixel by pixel.
 RQ_AVX2 void CorrectVignetting(Frame frame, const int32_t* distanceIndex,
-                               const uint32_t* greyOutput, const VignettingTerms* terms) {
-  const __m128i blue0 = Load128(kBlue0.v), blue1 = Load128(kBlue1.v);
-  const __m128i green0 = Load128(kGreen0.v), green1 = Load128(kGreen1.v);
-  const __m128i red0 = Load128(kRed0.v), red1 = Load128(kRed1.v);
+                               const uint32_t* greyOutput, int32_t indexCount,
+                               const VignettingTerms* terms) {
   const __m256i pack = Load(kPackDwords.v);
   const __m256i joinLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
-  const auto* table = reinterpret_cast<const int*>(greyOutput);
+  const auto at = [greyOutput, indexCount](const uint8_t* pixel, int32_t index) {
+    return static_cast<int>(greyOutput[static_cast<size_t>(pixel[0]) * indexCount + index]);
+  };
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* line = frame.data + row * frame.stride;
     const int32_t* index = distanceIndex + static_cast<size_t>(row) * frame.width;
     int x = 0;
-    for (; x + 8 <= frame.width; x += 8) {
+    for (; x + 33 <= frame.width; x += 32) {
       uint8_t* p = line + 3 * x;
-      const __m128i first = Load128(p);
-      const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-      const __m128i b =
-          _mm_or_si128(_mm_shuffle_epi8(first, blue0), _mm_shuffle_epi8(second, blue1));
-      const __m128i g =
-          _mm_or_si128(_mm_shuffle_epi8(first, green0), _mm_shuffle_epi8(second, green1));
-      const __m128i r = _mm_or_si128(_mm_shuffle_epi8(first, red0), _mm_shuffle_epi8(second, red1));
-      const int equal =
-          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(b, g), _mm_cmpeq_epi8(g, r))) & 0xFF;
-      if (equal != 0xFF) {
-        for (int i = 0; i < 8; ++i) {
-          uint8_t* q = p + 3 * i;
-          if (IsGrey(q)) {
-            const uint32_t out = greyOutput[static_cast<size_t>(index[x + i]) << 8 | q[0]];
-            q[0] = static_cast<uint8_t>(out);
-            q[1] = static_cast<uint8_t>(out >> 8);
-            q[2] = static_cast<uint8_t>(out >> 16);
-          } else {
-            CorrectVignettingPixel(terms[index[x + i]], q);
-          }
+      if (!GroupIsGrey(p)) {
+        for (int i = 0; i < 32; ++i) {
+          CorrectOne(p + 3 * i, index[x + i], greyOutput, indexCount, terms);
         }
         continue;
       }
-      const __m256i slot =
-          _mm256_or_si256(_mm256_slli_epi32(Load(index + x), 8), _mm256_cvtepu8_epi32(b));
-      const __m256i out = _mm256_i32gather_epi32(table, slot, 4);
-      const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(out, pack), joinLanes);
-      Store128(p, _mm256_castsi256_si128(packed));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm256_extracti128_si256(packed, 1));
-    }
-    for (uint8_t* p = line + 3 * x; x < frame.width; ++x, p += 3) {
-      if (IsGrey(p)) {
-        const uint32_t out = greyOutput[static_cast<size_t>(index[x]) << 8 | p[0]];
-        p[0] = static_cast<uint8_t>(out);
-        p[1] = static_cast<uint8_t>(out >> 8);
-        p[2] = static_cast<uint8_t>(out >> 16);
-      } else {
-        CorrectVignettingPixel(terms[index[x]], p);
+      for (int k = 0; k < 4; ++k) {
+        uint8_t* q = p + 24 * k;
+        const int32_t* j = index + x + 8 * k;
+        __m128i low = _mm_cvtsi32_si128(at(q, j[0]));
+        low = _mm_insert_epi32(low, at(q + 3, j[1]), 1);
+        low = _mm_insert_epi32(low, at(q + 6, j[2]), 2);
+        low = _mm_insert_epi32(low, at(q + 9, j[3]), 3);
+        __m128i high = _mm_cvtsi32_si128(at(q + 12, j[4]));
+        high = _mm_insert_epi32(high, at(q + 15, j[5]), 1);
+        high = _mm_insert_epi32(high, at(q + 18, j[6]), 2);
+        high = _mm_insert_epi32(high, at(q + 21, j[7]), 3);
+        const __m256i out = _mm256_permutevar8x32_epi32(
+            _mm256_shuffle_epi8(_mm256_set_m128i(high, low), pack), joinLanes);
+        Store128(q, _mm256_castsi256_si128(out));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 16), _mm256_extracti128_si256(out, 1));
       }
     }
+    for (; x < frame.width; ++x) CorrectOne(line + 3 * x, index[x], greyOutput, indexCount, terms);
   }
 }
 

@@ -73,13 +73,13 @@ void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
 }
 
 void CorrectVignetting(Frame frame, const int32_t* distanceIndex, const uint32_t* greyOutput,
-                       const VignettingTerms* terms) {
+                       int32_t indexCount, const VignettingTerms* terms) {
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* p = frame.data + row * frame.stride;
     const int32_t* index = distanceIndex + static_cast<size_t>(row) * frame.width;
     for (int x = 0; x < frame.width; ++x, p += 3) {
       if (IsGrey(p)) {
-        const uint32_t out = greyOutput[static_cast<size_t>(index[x]) << 8 | p[0]];
+        const uint32_t out = greyOutput[static_cast<size_t>(p[0]) * indexCount + index[x]];
         p[0] = static_cast<uint8_t>(out);
         p[1] = static_cast<uint8_t>(out >> 8);
         p[2] = static_cast<uint8_t>(out >> 16);

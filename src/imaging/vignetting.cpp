@@ -8,8 +8,9 @@
 #include "imaging/kernels.h"
 
 // What CorrectVignetting derives from the gains, on the thread that applies them: the outputs of
-// every grey value at every distance and the coefficients for the other pixels. `builtFrom` holds
-// the gains they were made from, `current` the gains of this frame.
+// every grey value at every distance (rows per value, so neighbouring pixels share cache lines) and
+// the coefficients for the other pixels. `builtFrom` holds the gains they were made from, `current`
+// the gains of this frame.
 struct VignettingCache {
   int32_t entries = 0;
   double* current = nullptr;
@@ -46,9 +47,9 @@ void FillDistanceIndex(ProcessingContext* context) {
 void RebuildCache(VignettingCache& cache) {
   for (int32_t j = 0; j < cache.entries; ++j) {
     cache.terms[j] = kernels::MakeVignettingTerms(cache.current[j]);
-    uint32_t* out = cache.greyOutput + (static_cast<size_t>(j) << 8);
     for (int v = 0; v < 256; ++v) {
-      out[v] = kernels::CorrectedGrey(cache.terms[j], static_cast<uint8_t>(v));
+      cache.greyOutput[static_cast<size_t>(v) * cache.entries + j] =
+          kernels::CorrectedGrey(cache.terms[j], static_cast<uint8_t>(v));
     }
   }
   std::memcpy(cache.builtFrom, cache.current, sizeof(double) * cache.entries);
@@ -125,7 +126,7 @@ void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
   const kernels::Frame frame{buffer, context->outputWidth, context->outputHeight,
                              OutputStride(context->outputWidth)};
   kernels::Active().correctVignetting(frame, context->distanceIndex, cache->greyOutput,
-                                      cache->terms);
+                                      cache->entries, cache->terms);
 }
 
 void SetVignettingEnable(ProcessingContext* context, int32_t enable) {
