@@ -303,6 +303,46 @@ RQ_AVX2 inline __m256i LookUp(const ByteTable& t, __m256i x) {
   return _mm256_blendv_epi8(r[0], r[1], x);
 }
 
+// A grey group of 32 pixels is looked up once per pixel rather than once per byte: the halves of
+// 16 pixels go to the two lanes, their values are gathered into one vector, looked up and spread
+// back to three bytes each.
+constexpr Bytes32 GatherMask(int k) {
+  Bytes32 m{};
+  for (int i = 0; i < 32; ++i) {
+    const int source = 3 * (i % 16) - 16 * k;
+    m.v[i] = static_cast<int8_t>(source >= 0 && source < 16 ? source : -128);
+  }
+  return m;
+}
+constexpr Bytes32 ScatterMask(int k) {
+  Bytes32 m{};
+  for (int i = 0; i < 32; ++i) m.v[i] = static_cast<int8_t>((16 * k + i % 16) / 3);
+  return m;
+}
+constexpr Bytes32 kGather0 = GatherMask(0), kGather1 = GatherMask(1), kGather2 = GatherMask(2);
+constexpr Bytes32 kScatter0 = ScatterMask(0), kScatter1 = ScatterMask(1),
+                  kScatter2 = ScatterMask(2);
+
+struct GreyGroupMasks {
+  __m256i gather[3];
+  __m256i scatter[3];
+};
+
+RQ_AVX2 inline void LookUpGreyGroup(const ByteTable& table, const GreyGroupMasks& m, uint8_t* p) {
+  __m256i values = _mm256_setzero_si256();
+  for (int k = 0; k < 3; ++k) {
+    const __m256i part = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 48 + 16 * k),
+                                             reinterpret_cast<const __m128i*>(p + 16 * k));
+    values = _mm256_or_si256(values, _mm256_shuffle_epi8(part, m.gather[k]));
+  }
+  const __m256i looked = LookUp(table, values);
+  for (int k = 0; k < 3; ++k) {
+    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + 48 + 16 * k),
+                         reinterpret_cast<__m128i*>(p + 16 * k),
+                         _mm256_shuffle_epi8(looked, m.scatter[k]));
+  }
+}
+
 RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
   alignas(16) uint8_t greyOfGrey[256];
   for (int v = 0; v < 256; ++v) {
@@ -311,6 +351,8 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
   }
   ByteTable table;
   MakeByteTable(greyOfGrey, table);
+  const GreyGroupMasks masks{{Load(kGather0.v), Load(kGather1.v), Load(kGather2.v)},
+                             {Load(kScatter0.v), Load(kScatter1.v), Load(kScatter2.v)}};
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* line = frame.data + row * frame.stride;
@@ -318,9 +360,7 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
     for (; x + 33 <= frame.width; x += 32) {
       uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
-        Store(p, LookUp(table, Load(p)));
-        Store(p + 32, LookUp(table, Load(p + 32)));
-        Store(p + 64, LookUp(table, Load(p + 64)));
+        LookUpGreyGroup(table, masks, p);
         continue;
       }
       for (int i = 0; i < 32; ++i, p += 3) {
