@@ -29,20 +29,25 @@ constexpr size_t kRawBytes = static_cast<size_t>(kWidth) * kHeight;
 constexpr size_t kFrameBytes = 3 * kRawBytes;  // rows carry no padding at this width
 constexpr double kMemcpyTouched = 2.0 * kFrameBytes;
 
-double memcpySeconds = 0;  // median time of one frame-sized memcpy
+double memcpySeconds = 0;  // mean time of one frame-sized memcpy
 
+// Measured the way the benchmarks are: warm buffers, then the mean over half a second.
 void MeasureMemcpy() {
   std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-  std::vector<double> times;
-  for (int i = 0; i < 301; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) {
     std::memcpy(to.data(), from.data(), kFrameBytes);
     benchmark::ClobberMemory();
-    times.push_back(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  std::nth_element(times.begin(), times.begin() + 150, times.end());
-  memcpySeconds = times[150];
+  const auto start = std::chrono::steady_clock::now();
+  int copies = 0;
+  double elapsed = 0;
+  while (elapsed < 0.5) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+    ++copies;
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  memcpySeconds = elapsed / copies;
 }
 
 void ReportBound(benchmark::State& state, double touchedBytes) {
