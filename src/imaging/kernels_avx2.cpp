@@ -328,19 +328,111 @@ struct GreyGroupMasks {
   __m256i scatter[3];
 };
 
-RQ_AVX2 inline void LookUpGreyGroup(const ByteTable& table, const GreyGroupMasks& m, uint8_t* p) {
+RQ_AVX2 inline __m256i GatherValues(const GreyGroupMasks& m, const uint8_t* p) {
   __m256i values = _mm256_setzero_si256();
   for (int k = 0; k < 3; ++k) {
     const __m256i part = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 48 + 16 * k),
                                              reinterpret_cast<const __m128i*>(p + 16 * k));
     values = _mm256_or_si256(values, _mm256_shuffle_epi8(part, m.gather[k]));
   }
-  const __m256i looked = LookUp(table, values);
+  return values;
+}
+
+// Writes byte i of `values` to all three bytes of pixel i.
+RQ_AVX2 inline void ScatterValues(const GreyGroupMasks& m, __m256i values, uint8_t* p) {
   for (int k = 0; k < 3; ++k) {
     _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + 48 + 16 * k),
                          reinterpret_cast<__m128i*>(p + 16 * k),
-                         _mm256_shuffle_epi8(looked, m.scatter[k]));
+                         _mm256_shuffle_epi8(values, m.scatter[k]));
   }
+}
+
+// The integer form of the luma. The double sum of the luma products lies within 1e-12 of
+// (299 R + 587 G + 114 B) / 1000, so its truncation is the integer quotient except where the
+// division is exact and the double may land just below. Grey pixels v are exact cases whose luma
+// is v or v - 1: `lowered` holds one bit per v, set for v - 1. The other exact cases, rare, take
+// the double sum itself.
+struct IntegerLuma {
+  bool usable;
+  alignas(32) uint32_t lowered[8];
+};
+
+IntegerLuma MakeIntegerLuma(const LumaTables& luma) {
+  IntegerLuma result{true, {}};
+  for (int i = 0; i < 256; ++i) {
+    if (luma.red[i] != i * 0.299 || luma.green[i] != i * 0.587 || luma.blue[i] != i * 0.114) {
+      result.usable = false;
+    }
+    const auto v = static_cast<uint8_t>(i);
+    const int y = Luma(luma, v, v, v);
+    if (y == i - 1) {
+      result.lowered[i / 32] |= 1u << (i % 32);
+    } else if (y != i) {
+      result.usable = false;
+    }
+  }
+  return result;
+}
+
+// Dwords of the blue, green and red bytes of pixels 0-3 and 4-7, from lanes that start at pixel 0
+// and pixel 4.
+constexpr Bytes32 ChannelDwords(int channel) {
+  Bytes32 m{};
+  for (int i = 0; i < 32; ++i) {
+    m.v[i] = static_cast<int8_t>(i % 4 == 0 ? 3 * ((i % 16) / 4) + channel : -128);
+  }
+  return m;
+}
+constexpr Bytes32 kBlueDwords = ChannelDwords(0), kGreenDwords = ChannelDwords(1),
+                  kRedDwords = ChannelDwords(2);
+
+// Luma of 32 pixels as bytes in pixel order; reads four bytes past the group.
+RQ_AVX2 inline __m256i LumaGroup(const uint8_t* p, const IntegerLuma& shortcut,
+                                 const LumaTables& luma) {
+  const __m256i blueMask = Load(kBlueDwords.v), greenMask = Load(kGreenDwords.v),
+                redMask = Load(kRedDwords.v);
+  const __m256i greenRedWeights = _mm256_set1_epi32(587 | 299 << 16);
+  const __m256i blueWeight = _mm256_set1_epi32(114);
+  const __m256i thousand = _mm256_set1_epi32(1000);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lowered = Load(shortcut.lowered);
+  const __m256 milli = _mm256_set1_ps(0.001f);
+  __m256i y[4];
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t* q = p + 24 * k;
+    const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
+                                              reinterpret_cast<const __m128i*>(q));
+    const __m256i blue = _mm256_shuffle_epi8(bytes, blueMask);
+    const __m256i green = _mm256_shuffle_epi8(bytes, greenMask);
+    const __m256i red = _mm256_shuffle_epi8(bytes, redMask);
+    const __m256i sum = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_or_si256(green, _mm256_slli_epi32(red, 16)), greenRedWeights),
+        _mm256_madd_epi16(blue, blueWeight));
+    // The float quotient is off by less than 1e-4: right wherever the division is not exact.
+    const __m256i quotient = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(sum), milli));
+    const __m256i rest = _mm256_sub_epi32(sum, _mm256_madd_epi16(quotient, thousand));
+    const __m256i grey =
+        _mm256_and_si256(_mm256_cmpeq_epi32(blue, green), _mm256_cmpeq_epi32(green, red));
+    const __m256i bit = _mm256_and_si256(
+        _mm256_srlv_epi32(_mm256_permutevar8x32_epi32(lowered, _mm256_srli_epi32(blue, 5)),
+                          _mm256_and_si256(blue, _mm256_set1_epi32(31))),
+        _mm256_set1_epi32(1));
+    y[k] = _mm256_blendv_epi8(quotient, _mm256_sub_epi32(blue, bit), grey);
+    const int exact = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(
+        grey,
+        _mm256_or_si256(_mm256_cmpeq_epi32(rest, zero), _mm256_cmpeq_epi32(rest, thousand)))));
+    if (exact != 0) {
+      alignas(32) int32_t lanes[8];
+      Store(lanes, y[k]);
+      for (int i = 0; i < 8; ++i) {
+        if ((exact >> i & 1) != 0) lanes[i] = Luma(luma, q[3 * i], q[3 * i + 1], q[3 * i + 2]);
+      }
+      y[k] = Load(lanes);
+    }
+  }
+  const __m256i bytes =
+      _mm256_packus_epi16(_mm256_packus_epi32(y[0], y[1]), _mm256_packus_epi32(y[2], y[3]));
+  return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
 RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
@@ -349,23 +441,27 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
     const auto u = static_cast<uint8_t>(v);
     greyOfGrey[v] = grey[Luma(luma, u, u, u)];
   }
-  ByteTable table;
-  MakeByteTable(greyOfGrey, table);
+  ByteTable ofGrey, ofLuma;
+  MakeByteTable(greyOfGrey, ofGrey);
+  MakeByteTable(grey, ofLuma);
+  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
   const GreyGroupMasks masks{{Load(kGather0.v), Load(kGather1.v), Load(kGather2.v)},
                              {Load(kScatter0.v), Load(kScatter1.v), Load(kScatter2.v)}};
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* line = frame.data + row * frame.stride;
     int x = 0;
-    for (; x + 33 <= frame.width; x += 32) {
+    for (; x + 34 <= frame.width; x += 32) {
       uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
-        LookUpGreyGroup(table, masks, p);
-        continue;
-      }
-      for (int i = 0; i < 32; ++i, p += 3) {
-        const uint8_t out = grey[Luma(luma, p[0], p[1], p[2])];
-        p[0] = p[1] = p[2] = out;
+        ScatterValues(masks, LookUp(ofGrey, GatherValues(masks, p)), p);
+      } else if (integerLuma.usable) {
+        ScatterValues(masks, LookUp(ofLuma, LumaGroup(p, integerLuma, luma)), p);
+      } else {
+        for (int i = 0; i < 32; ++i, p += 3) {
+          const uint8_t out = grey[Luma(luma, p[0], p[1], p[2])];
+          p[0] = p[1] = p[2] = out;
+        }
       }
     }
     for (uint8_t* p = line + 3 * x; x < frame.width; ++x, p += 3) {
@@ -449,11 +545,12 @@ inline void CountPixel(const uint8_t* p, const LumaTables& luma, HistogramCounts
 // runs of equal values do not wait on one counter.
 RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& counts) {
   uint32_t partial[4][256] = {};
+  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     const uint8_t* line = frame.data + row * frame.stride;
     int x = 0;
-    for (; x + 33 <= frame.width; x += 32) {
+    for (; x + 34 <= frame.width; x += 32) {
       const uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
         for (int i = 0; i < 32; i += 4) {
@@ -461,6 +558,15 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
           ++partial[1][p[3 * i + 3]];
           ++partial[2][p[3 * i + 6]];
           ++partial[3][p[3 * i + 9]];
+        }
+      } else if (integerLuma.usable) {
+        alignas(32) uint8_t y[32];
+        Store(y, LumaGroup(p, integerLuma, luma));
+        for (int i = 0; i < 32; ++i) {
+          ++counts.luma[y[i]];
+          ++counts.blue[p[3 * i]];
+          ++counts.green[p[3 * i + 1]];
+          ++counts.red[p[3 * i + 2]];
         }
       } else {
         for (int i = 0; i < 32; ++i) CountPixel(p + 3 * i, luma, counts);

@@ -170,3 +170,38 @@ TEST_F(PipelineEquivalence, ArbitraryLevelTablesMatchReference) {
 }
 
 }  // namespace
+
+namespace {
+
+// The vector grey path computes the luma in integers; check it against the double sum for every
+// colour, one red value per frame (blue and green across it).
+TEST(GreyLevels, EveryColourMatchesTheDoubleLuma) {
+  std::vector<double> red(256), green(256), blue(256);
+  for (int i = 0; i < 256; ++i) {
+    red[i] = i * 0.299;
+    green[i] = i * 0.587;
+    blue[i] = i * 0.114;
+  }
+  const kernels::LumaTables luma{red.data(), green.data(), blue.data()};
+  uint8_t identity[256];
+  for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
+  std::vector<uint8_t> frame(3 * 65536);
+  for (const kernels::KernelSet* set : {&kernels::kPortable, &kernels::kAvx2}) {
+    if (set == &kernels::kAvx2 && kernels::BestLevel() != kernels::Level::kAvx2) continue;
+    for (int r = 0; r < 256; ++r) {
+      for (int i = 0; i < 65536; ++i) {
+        frame[3 * i] = static_cast<uint8_t>(i);
+        frame[3 * i + 1] = static_cast<uint8_t>(i >> 8);
+        frame[3 * i + 2] = static_cast<uint8_t>(r);
+      }
+      set->applyGreyTable(kernels::Frame{frame.data(), 65536, 1, 3 * 65536}, identity, luma);
+      for (int i = 0; i < 65536; ++i) {
+        const uint8_t expected = kernels::Luma(
+            luma, static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(r));
+        ASSERT_EQ(frame[3 * i], expected) << "b " << (i & 255) << " g " << (i >> 8) << " r " << r;
+      }
+    }
+  }
+}
+
+}  // namespace
