@@ -563,10 +563,15 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
         alignas(32) uint8_t y[32];
         Store(y, LumaGroup(p, integerLuma, luma));
         for (int i = 0; i < 32; ++i) {
-          ++counts.luma[y[i]];
-          ++counts.blue[p[3 * i]];
-          ++counts.green[p[3 * i + 1]];
-          ++counts.red[p[3 * i + 2]];
+          const uint8_t* q = p + 3 * i;
+          if (IsGrey(q)) {
+            ++partial[i % 4][q[0]];
+          } else {
+            ++counts.luma[y[i]];
+            ++counts.blue[q[0]];
+            ++counts.green[q[1]];
+            ++counts.red[q[2]];
+          }
         }
       } else {
         for (int i = 0; i < 32; ++i) CountPixel(p + 3 * i, luma, counts);
