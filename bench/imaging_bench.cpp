@@ -1,0 +1,237 @@
+// Pipeline steps on full 1360 x 1024 frames, one thread. Every run first times memcpy of one
+// output frame (4,177,920 bytes: as many read as written); each step then reports
+// "x_bound", its time over the time memcpy needs to move the bytes the step touches (bytes read
+// plus bytes written, relative to memcpy's 2 x 4,177,920).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "imaging/context.h"
+#include "imaging/frame_geometry.h"
+#include "imaging/kernels.h"
+#include "imaging/levels.h"
+#include "imaging/measurement.h"
+#include "imaging/pipeline.h"
+#include "imaging/vignetting.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1360;
+constexpr int32_t kHeight = 1024;
+constexpr size_t kRawBytes = static_cast<size_t>(kWidth) * kHeight;
+constexpr size_t kFrameBytes = 3 * kRawBytes;  // rows carry no padding at this width
+constexpr double kMemcpyTouched = 2.0 * kFrameBytes;
+
+double memcpySeconds = 0;  // mean time of one frame-sized memcpy
+
+// Measured the way the benchmarks are: warm buffers, then the mean over half a second.
+void MeasureMemcpy() {
+  std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
+  for (int i = 0; i < 100; ++i) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int copies = 0;
+  double elapsed = 0;
+  while (elapsed < 0.5) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+    ++copies;
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  memcpySeconds = elapsed / copies;
+}
+
+void ReportBound(benchmark::State& state, double touchedBytes) {
+  const double bound = memcpySeconds * touchedBytes / kMemcpyTouched;
+  state.counters["x_bound"] = benchmark::Counter(
+      bound, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bound_us"] = bound * 1e6;
+}
+
+// A camera-like frame: a smooth gradient with sensor noise.
+std::vector<uint8_t> CameraFrame() {
+  std::vector<uint8_t> raw(kRawBytes);
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(0.0, 4.0);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const double v = 40 + 150.0 * x / kWidth + 30.0 * y / kHeight + noise(random);
+      raw[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+    }
+  }
+  return raw;
+}
+
+struct Fixture {
+  ProcessingContext* context;
+  std::vector<uint8_t> raw = CameraFrame();
+  std::vector<uint8_t> output = std::vector<uint8_t>(kFrameBytes);
+
+  Fixture()
+      : context(CreateContext(kWidth, kHeight, kWidth, kHeight, L"Software\\RqBench\\dshow",
+                              L"dshow", L"RqBench\\RQ5500", GainRange{100, 500, 100},
+                              ExposureRange{127, 60000000, 110000}, 8)) {
+    ExpandGreyToBgr(context, raw.data(), output.data());
+  }
+  ~Fixture() { DestroyContext(context); }
+  void Levels() {
+    const uint8_t low[4] = {20, 25, 30, 22}, high[4] = {200, 210, 220, 205};
+    SetLevelRange(context, low, high);
+  }
+  void Vignetting() {
+    SetVignetting(context, 0.8, 0.1);
+    SetVignettingEnable(context, 1);
+  }
+};
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, kMemcpyTouched);
+}
+
+void BM_ExpandGreyToBgr(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, kRawBytes + kFrameBytes);
+}
+
+void BM_FlipVertical(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    FlipVertical(kWidth, kHeight, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, 2.0 * kFrameBytes);
+}
+
+void BM_MirrorHorizontal(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    MirrorHorizontal(kWidth, kHeight, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, 2.0 * kFrameBytes);
+}
+
+// Levels on a camera frame (grey pixels); levels keep a grey frame grey.
+void BM_ApplyLevels(benchmark::State& state) {
+  Fixture f;
+  f.Levels();
+  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    ApplyLevels(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, 2.0 * kFrameBytes);
+}
+
+// Levels on the output of the vignetting correction, whose pixels are no longer grey.
+void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
+  Fixture f;
+  f.Levels();
+  f.Vignetting();
+  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  CorrectVignetting(f.context, f.output.data());
+  const std::vector<uint8_t> input = f.output;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(f.output.data(), input.data(), kFrameBytes);
+    state.ResumeTiming();
+    ApplyLevels(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, 2.0 * kFrameBytes);
+}
+
+void BM_CorrectVignetting(benchmark::State& state) {
+  Fixture f;
+  f.Vignetting();
+  CorrectVignetting(f.context, f.output.data());  // derives its tables once
+  for (auto _ : state) {
+    state.PauseTiming();
+    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    state.ResumeTiming();
+    CorrectVignetting(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
+}
+
+// Histograms of a camera frame (range 0) or of a vignetting-corrected one (range 1).
+void BM_ComputeHistograms(benchmark::State& state) {
+  Fixture f;
+  if (state.range(0) != 0) {
+    f.Vignetting();
+    CorrectVignetting(f.context, f.output.data());
+  }
+  for (auto _ : state) {
+    ComputeHistograms(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, kFrameBytes);
+}
+
+// Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip. The
+// bound is the sum of the steps' bounds.
+void BM_RunPipeline(benchmark::State& state) {
+  Fixture f;
+  f.Levels();
+  f.Vignetting();
+  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  f.context->showAERect = 1;
+  f.context->flipFlags = kFlipMirror | kFlipVertical;
+  for (auto _ : state) {
+    RequestHistogram(f.context, nullptr, nullptr);
+    RunPipeline(f.context, f.raw.data(), f.output.data());
+    benchmark::ClobberMemory();
+  }
+  const double overlay = 2.0 * 3 * (kWidth / 5) * (kHeight / 5);
+  ReportBound(state, (kRawBytes + kFrameBytes) + (2.0 * kFrameBytes + 4.0 * kRawBytes) +
+                         kFrameBytes + 3 * (2.0 * kFrameBytes) + overlay);
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_ExpandGreyToBgr);
+BENCHMARK(BM_FlipVertical);
+BENCHMARK(BM_MirrorHorizontal);
+BENCHMARK(BM_ApplyLevels)->ArgName("monochrome")->Arg(0)->Arg(1);
+BENCHMARK(BM_ApplyLevelsAfterVignetting)->ArgName("monochrome")->Arg(0)->Arg(1);
+BENCHMARK(BM_CorrectVignetting);
+BENCHMARK(BM_ComputeHistograms)->ArgName("after_vignetting")->Arg(0)->Arg(1);
+BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The context loads and saves its settings: keep them in a throw-away config folder.
+  std::string folder = (std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string();
+  if (mkdtemp(&folder[0]) == nullptr) return 1;
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  if (argc > 1 && std::string(argv[argc - 1]) == "--portable") {
+    kernels::UseLevel(kernels::Level::kPortable);
+    --argc;
+  }
+  MeasureMemcpy();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}
