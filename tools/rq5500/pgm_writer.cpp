@@ -5,8 +5,9 @@ namespace cli {
 bool WritePgm(std::FILE* file, uint32_t width, uint32_t height, const uint8_t* pixels) {
   if (file == nullptr || pixels == nullptr) return false;
   if (std::fprintf(file, "P5\n%u %u\n255\n", width, height) < 0) return false;
-  const size_t size = size_t{width} * height;
-  if (std::fwrite(pixels, 1, size, file) != size) return false;
+  for (uint32_t row = height; row-- > 0;) {
+    if (std::fwrite(pixels + size_t{row} * width, 1, width, file) != width) return false;
+  }
   return std::fflush(file) == 0;
 }
 

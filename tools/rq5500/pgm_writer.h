@@ -1,12 +1,14 @@
 #pragma once
-// Writes an 8-bit grey image as a binary PGM file.
+// Writes a raw camera frame as a binary 8-bit grey PGM file.
 
 #include <cstdint>
 #include <cstdio>
 
 namespace cli {
 
-// Writes to an open file; false when any write fails.
+// pixels holds the frame in the camera's row order, whose first row is the bottom row of the
+// picture; PGM stores the top row first, so rows are written last to first and the file shows the
+// picture the way the filter's bottom-up output does. False when any write fails.
 bool WritePgm(std::FILE* file, uint32_t width, uint32_t height, const uint8_t* pixels);
 
 }  // namespace cli
