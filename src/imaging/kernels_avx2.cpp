@@ -541,16 +541,45 @@ inline void CountPixel(const uint8_t* p, const LumaTables& luma, HistogramCounts
   }
 }
 
-// Histograms: grey groups of 32 pixels count their blue bytes into four interleaved tables, so
-// runs of equal values do not wait on one counter.
+// Histograms. Grey groups of 32 pixels count their blue bytes into four interleaved tables, so
+// runs of equal values do not wait on one counter. Pixels of other groups are mostly near grey
+// (after the vignetting correction their bytes differ by at most one): blocks of eight such pixels
+// count once per pixel under the key G x 9 + (B - G + 1) x 3 + (R - G + 1), resolved into the
+// four histograms at the end.
+constexpr int kNearGreyKeys = 256 * 9;
+
+RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t* nearGrey) {
+  const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
+                                            reinterpret_cast<const __m128i*>(q));
+  const __m256i blue = _mm256_shuffle_epi8(bytes, Load(kBlueDwords.v));
+  const __m256i green = _mm256_shuffle_epi8(bytes, Load(kGreenDwords.v));
+  const __m256i red = _mm256_shuffle_epi8(bytes, Load(kRedDwords.v));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i blueStep = _mm256_add_epi32(_mm256_sub_epi32(blue, green), one);
+  const __m256i redStep = _mm256_add_epi32(_mm256_sub_epi32(red, green), one);
+  // Steps below zero wrap to large unsigned values, so one unsigned bound checks both sides.
+  const __m256i two = _mm256_set1_epi32(2);
+  const __m256i bounded = _mm256_max_epu32(_mm256_max_epu32(blueStep, redStep), two);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(bounded, two)) != -1) return false;
+  const __m256i key =
+      _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(green, 3), green),
+                                        _mm256_add_epi32(_mm256_slli_epi32(blueStep, 1), blueStep)),
+                       redStep);
+  alignas(16) uint32_t keys[8];
+  Store128(keys, _mm256_castsi256_si128(key));
+  Store128(keys + 4, _mm256_extracti128_si256(key, 1));
+  for (int i = 0; i < 8; ++i) ++nearGrey[keys[i]];
+  return true;
+}
+
 RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& counts) {
   uint32_t partial[4][256] = {};
-  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
+  uint32_t nearGrey[kNearGreyKeys] = {};
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     const uint8_t* line = frame.data + row * frame.stride;
     int x = 0;
-    for (; x + 34 <= frame.width; x += 32) {
+    for (; x + 34 <= frame.width; x += 32) {  // the near-grey loads read four bytes past the group
       const uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
         for (int i = 0; i < 32; i += 4) {
@@ -559,28 +588,31 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
           ++partial[2][p[3 * i + 6]];
           ++partial[3][p[3 * i + 9]];
         }
-      } else if (integerLuma.usable) {
-        alignas(32) uint8_t y[32];
-        Store(y, LumaGroup(p, integerLuma, luma));
-        for (int i = 0; i < 32; ++i) {
-          const uint8_t* q = p + 3 * i;
-          if (IsGrey(q)) {
-            ++partial[i % 4][q[0]];
-          } else {
-            ++counts.luma[y[i]];
-            ++counts.blue[q[0]];
-            ++counts.green[q[1]];
-            ++counts.red[q[2]];
-          }
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t* q = p + 24 * k;
+        if (!CountNearGrey(q, nearGrey)) {
+          for (int i = 0; i < 8; ++i) CountPixel(q + 3 * i, luma, counts);
         }
-      } else {
-        for (int i = 0; i < 32; ++i) CountPixel(p + 3 * i, luma, counts);
       }
     }
     for (; x < frame.width; ++x) CountPixel(line + 3 * x, luma, counts);
   }
   for (int v = 0; v < 256; ++v) {
     counts.greyPixels[v] += partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+  }
+  for (int key = 0; key < kNearGreyKeys; ++key) {
+    const uint32_t n = nearGrey[key];
+    if (n == 0) continue;
+    const int green = key / 9;
+    const auto blue = static_cast<uint8_t>(green + (key % 9) / 3 - 1);
+    const auto red = static_cast<uint8_t>(green + key % 3 - 1);
+    const auto g = static_cast<uint8_t>(green);
+    counts.luma[Luma(luma, blue, g, red)] += n;
+    counts.blue[blue] += n;
+    counts.green[g] += n;
+    counts.red[red] += n;
   }
 }
 
