@@ -88,26 +88,27 @@ constexpr Bytes16 kMirror12 = MirrorMask(1, 2);
 constexpr Bytes16 kMirror20 = MirrorMask(2, 0);
 constexpr Bytes16 kMirror21 = MirrorMask(2, 1);
 
+// Both lanes of a vector use the same masks: lane 0 carries a block of the left half of the row and
+// lane 1 the mirrored block of the right half, so each half is reversed and the lanes then change
+// places on the way back.
 struct MirrorMasks {
-  __m128i m01, m02, m10, m11, m12, m20, m21;
+  __m256i m01, m02, m10, m11, m12, m20, m21;
 };
 
-// Output vector 0 takes source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
-RQ_AVX2 inline void ReverseBlock(const MirrorMasks& m, __m128i& a, __m128i& b, __m128i& c) {
-  const __m128i out0 = _mm_or_si128(_mm_shuffle_epi8(b, m.m01), _mm_shuffle_epi8(c, m.m02));
-  const __m128i out1 =
-      _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m.m10), _mm_shuffle_epi8(b, m.m11)),
-                   _mm_shuffle_epi8(c, m.m12));
-  const __m128i out2 = _mm_or_si128(_mm_shuffle_epi8(a, m.m20), _mm_shuffle_epi8(b, m.m21));
-  a = out0;
-  b = out1;
-  c = out2;
+RQ_AVX2 inline __m256i Twice(const Bytes16& mask) {
+  return _mm256_broadcastsi128_si256(Load128(mask.v));
 }
 
+// Lane 0 from `low`, lane 1 from `high`.
+RQ_AVX2 inline __m256i LoadPair(const uint8_t* low, const uint8_t* high) {
+  return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
+                             reinterpret_cast<const __m128i*>(low));
+}
+
+// Output vector 0 takes source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
 RQ_AVX2 void MirrorRows(Frame frame) {
-  const MirrorMasks m{Load128(kMirror01.v), Load128(kMirror02.v), Load128(kMirror10.v),
-                      Load128(kMirror11.v), Load128(kMirror12.v), Load128(kMirror20.v),
-                      Load128(kMirror21.v)};
+  const MirrorMasks m{Twice(kMirror01), Twice(kMirror02), Twice(kMirror10), Twice(kMirror11),
+                      Twice(kMirror12), Twice(kMirror20), Twice(kMirror21)};
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* line = frame.data + row * frame.stride;
     int left = 0;
@@ -115,16 +116,17 @@ RQ_AVX2 void MirrorRows(Frame frame) {
     for (; left + 16 <= right; left += 16, right -= 16) {
       uint8_t* l = line + 3 * left;
       uint8_t* r = line + 3 * right;
-      __m128i la = Load128(l), lb = Load128(l + 16), lc = Load128(l + 32);
-      __m128i ra = Load128(r), rb = Load128(r + 16), rc = Load128(r + 32);
-      ReverseBlock(m, la, lb, lc);
-      ReverseBlock(m, ra, rb, rc);
-      Store128(l, ra);
-      Store128(l + 16, rb);
-      Store128(l + 32, rc);
-      Store128(r, la);
-      Store128(r + 16, lb);
-      Store128(r + 32, lc);
+      const __m256i a = LoadPair(l, r), b = LoadPair(l + 16, r + 16), c = LoadPair(l + 32, r + 32);
+      const __m256i out[3] = {
+          _mm256_or_si256(_mm256_shuffle_epi8(b, m.m01), _mm256_shuffle_epi8(c, m.m02)),
+          _mm256_or_si256(
+              _mm256_or_si256(_mm256_shuffle_epi8(a, m.m10), _mm256_shuffle_epi8(b, m.m11)),
+              _mm256_shuffle_epi8(c, m.m12)),
+          _mm256_or_si256(_mm256_shuffle_epi8(a, m.m20), _mm256_shuffle_epi8(b, m.m21))};
+      for (int k = 0; k < 3; ++k) {
+        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(l + 16 * k),
+                             reinterpret_cast<__m128i*>(r + 16 * k), out[k]);
+      }
     }
     for (int a = left, b = right + 15; a < b; ++a, --b) {
       uint8_t pixel[3];
