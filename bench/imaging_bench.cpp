@@ -1,7 +1,8 @@
-// Pipeline steps on full 1360 x 1024 frames, one thread. Every run first times memcpy of one
-// output frame (4,177,920 bytes: as many read as written); each step then reports
-// "x_bound", its time over the time memcpy needs to move the bytes the step touches (bytes read
-// plus bytes written, relative to memcpy's 2 x 4,177,920).
+// Pipeline steps on full 1360 x 1024 frames, one thread. Each benchmark first times memcpy of one
+// output frame (4,177,920 bytes: as many read as written) and then reports "x_bound", its time
+// over the time memcpy needs to move the bytes the step touches (bytes read plus bytes written,
+// relative to memcpy's 2 x 4,177,920), and "bound_us", that time. (The counter's unit shows as
+// seconds; the value is a plain ratio.)
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -29,10 +30,9 @@ constexpr size_t kRawBytes = static_cast<size_t>(kWidth) * kHeight;
 constexpr size_t kFrameBytes = 3 * kRawBytes;  // rows carry no padding at this width
 constexpr double kMemcpyTouched = 2.0 * kFrameBytes;
 
-double memcpySeconds = 0;  // mean time of one frame-sized memcpy
-
-// Measured the way the benchmarks are: warm buffers, then the mean over half a second.
-void MeasureMemcpy() {
+// Mean time of one frame-sized memcpy over a quarter of a second, warm, measured right before each
+// benchmark so that both see the machine in the same state.
+double MemcpySeconds() {
   std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
   for (int i = 0; i < 100; ++i) {
     std::memcpy(to.data(), from.data(), kFrameBytes);
@@ -41,16 +41,16 @@ void MeasureMemcpy() {
   const auto start = std::chrono::steady_clock::now();
   int copies = 0;
   double elapsed = 0;
-  while (elapsed < 0.5) {
+  while (elapsed < 0.25) {
     std::memcpy(to.data(), from.data(), kFrameBytes);
     benchmark::ClobberMemory();
     ++copies;
     elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  memcpySeconds = elapsed / copies;
+  return elapsed / copies;
 }
 
-void ReportBound(benchmark::State& state, double touchedBytes) {
+void ReportBound(benchmark::State& state, double memcpySeconds, double touchedBytes) {
   const double bound = memcpySeconds * touchedBytes / kMemcpyTouched;
   state.counters["x_bound"] = benchmark::Counter(
       bound, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -94,43 +94,48 @@ struct Fixture {
 };
 
 void BM_Memcpy(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), kFrameBytes);
     benchmark::ClobberMemory();
   }
-  ReportBound(state, kMemcpyTouched);
+  ReportBound(state, memcpySeconds, kMemcpyTouched);
 }
 
 void BM_ExpandGreyToBgr(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   for (auto _ : state) {
     ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, kRawBytes + kFrameBytes);
+  ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
 }
 
 void BM_FlipVertical(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   for (auto _ : state) {
     FlipVertical(kWidth, kHeight, f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, 2.0 * kFrameBytes);
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
 void BM_MirrorHorizontal(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   for (auto _ : state) {
     MirrorHorizontal(kWidth, kHeight, f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, 2.0 * kFrameBytes);
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
 // Levels on a camera frame (grey pixels); levels keep a grey frame grey.
 void BM_ApplyLevels(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   f.Levels();
   f.context->monochrome = static_cast<int32_t>(state.range(0));
@@ -138,11 +143,12 @@ void BM_ApplyLevels(benchmark::State& state) {
     ApplyLevels(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, 2.0 * kFrameBytes);
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
 // Levels on the output of the vignetting correction, whose pixels are no longer grey.
 void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   f.Levels();
   f.Vignetting();
@@ -156,10 +162,11 @@ void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
     ApplyLevels(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, 2.0 * kFrameBytes);
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
 void BM_CorrectVignetting(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   f.Vignetting();
   CorrectVignetting(f.context, f.output.data());  // derives its tables once
@@ -170,11 +177,12 @@ void BM_CorrectVignetting(benchmark::State& state) {
     CorrectVignetting(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
 }
 
 // Histograms of a camera frame (range 0) or of a vignetting-corrected one (range 1).
 void BM_ComputeHistograms(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   if (state.range(0) != 0) {
     f.Vignetting();
@@ -184,12 +192,13 @@ void BM_ComputeHistograms(benchmark::State& state) {
     ComputeHistograms(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
-  ReportBound(state, kFrameBytes);
+  ReportBound(state, memcpySeconds, kFrameBytes);
 }
 
 // Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip. The
 // bound is the sum of the steps' bounds.
 void BM_RunPipeline(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
   Fixture f;
   f.Levels();
   f.Vignetting();
@@ -202,8 +211,9 @@ void BM_RunPipeline(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   const double overlay = 2.0 * 3 * (kWidth / 5) * (kHeight / 5);
-  ReportBound(state, (kRawBytes + kFrameBytes) + (2.0 * kFrameBytes + 4.0 * kRawBytes) +
-                         kFrameBytes + 3 * (2.0 * kFrameBytes) + overlay);
+  ReportBound(state, memcpySeconds,
+              (kRawBytes + kFrameBytes) + (2.0 * kFrameBytes + 4.0 * kRawBytes) + kFrameBytes +
+                  3 * (2.0 * kFrameBytes) + overlay);
 }
 
 BENCHMARK(BM_Memcpy);
@@ -227,7 +237,6 @@ int main(int argc, char** argv) {
     kernels::UseLevel(kernels::Level::kPortable);
     --argc;
   }
-  MeasureMemcpy();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

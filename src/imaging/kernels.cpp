@@ -1,5 +1,7 @@
 #include "imaging/kernels.h"
 
+#include <atomic>
+
 namespace kernels {
 namespace {
 
@@ -10,7 +12,8 @@ uint8_t ClampToByte(double value) {
   return 0;
 }
 
-const KernelSet* active = nullptr;
+// Chosen on first use; any thread may be first.
+std::atomic<const KernelSet*> active{nullptr};
 
 }  // namespace
 
@@ -62,12 +65,17 @@ Level BestLevel() {
 
 void UseLevel(Level level) {
   const Level best = BestLevel();
-  active = (level == Level::kAvx2 && best == Level::kAvx2) ? &kAvx2 : &kPortable;
+  active.store((level == Level::kAvx2 && best == Level::kAvx2) ? &kAvx2 : &kPortable,
+               std::memory_order_relaxed);
 }
 
 const KernelSet& Active() {
-  if (active == nullptr) UseLevel(BestLevel());
-  return *active;
+  const KernelSet* set = active.load(std::memory_order_relaxed);
+  if (set == nullptr) {
+    UseLevel(BestLevel());
+    set = active.load(std::memory_order_relaxed);
+  }
+  return *set;
 }
 
 }  // namespace kernels

@@ -88,26 +88,27 @@ constexpr Bytes16 kMirror12 = MirrorMask(1, 2);
 constexpr Bytes16 kMirror20 = MirrorMask(2, 0);
 constexpr Bytes16 kMirror21 = MirrorMask(2, 1);
 
+// Both lanes of a vector use the same masks: lane 0 carries a block of the left half of the row and
+// lane 1 the mirrored block of the right half, so each half is reversed and the lanes then change
+// places on the way back.
 struct MirrorMasks {
-  __m128i m01, m02, m10, m11, m12, m20, m21;
+  __m256i m01, m02, m10, m11, m12, m20, m21;
 };
 
-// Output vector 0 takes source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
-RQ_AVX2 inline void ReverseBlock(const MirrorMasks& m, __m128i& a, __m128i& b, __m128i& c) {
-  const __m128i out0 = _mm_or_si128(_mm_shuffle_epi8(b, m.m01), _mm_shuffle_epi8(c, m.m02));
-  const __m128i out1 =
-      _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(a, m.m10), _mm_shuffle_epi8(b, m.m11)),
-                   _mm_shuffle_epi8(c, m.m12));
-  const __m128i out2 = _mm_or_si128(_mm_shuffle_epi8(a, m.m20), _mm_shuffle_epi8(b, m.m21));
-  a = out0;
-  b = out1;
-  c = out2;
+RQ_AVX2 inline __m256i Twice(const Bytes16& mask) {
+  return _mm256_broadcastsi128_si256(Load128(mask.v));
 }
 
+// Lane 0 from `low`, lane 1 from `high`.
+RQ_AVX2 inline __m256i LoadPair(const uint8_t* low, const uint8_t* high) {
+  return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high),
+                             reinterpret_cast<const __m128i*>(low));
+}
+
+// Output vector 0 takes source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
 RQ_AVX2 void MirrorRows(Frame frame) {
-  const MirrorMasks m{Load128(kMirror01.v), Load128(kMirror02.v), Load128(kMirror10.v),
-                      Load128(kMirror11.v), Load128(kMirror12.v), Load128(kMirror20.v),
-                      Load128(kMirror21.v)};
+  const MirrorMasks m{Twice(kMirror01), Twice(kMirror02), Twice(kMirror10), Twice(kMirror11),
+                      Twice(kMirror12), Twice(kMirror20), Twice(kMirror21)};
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* line = frame.data + row * frame.stride;
     int left = 0;
@@ -115,16 +116,17 @@ RQ_AVX2 void MirrorRows(Frame frame) {
     for (; left + 16 <= right; left += 16, right -= 16) {
       uint8_t* l = line + 3 * left;
       uint8_t* r = line + 3 * right;
-      __m128i la = Load128(l), lb = Load128(l + 16), lc = Load128(l + 32);
-      __m128i ra = Load128(r), rb = Load128(r + 16), rc = Load128(r + 32);
-      ReverseBlock(m, la, lb, lc);
-      ReverseBlock(m, ra, rb, rc);
-      Store128(l, ra);
-      Store128(l + 16, rb);
-      Store128(l + 32, rc);
-      Store128(r, la);
-      Store128(r + 16, lb);
-      Store128(r + 32, lc);
+      const __m256i a = LoadPair(l, r), b = LoadPair(l + 16, r + 16), c = LoadPair(l + 32, r + 32);
+      const __m256i out[3] = {
+          _mm256_or_si256(_mm256_shuffle_epi8(b, m.m01), _mm256_shuffle_epi8(c, m.m02)),
+          _mm256_or_si256(
+              _mm256_or_si256(_mm256_shuffle_epi8(a, m.m10), _mm256_shuffle_epi8(b, m.m11)),
+              _mm256_shuffle_epi8(c, m.m12)),
+          _mm256_or_si256(_mm256_shuffle_epi8(a, m.m20), _mm256_shuffle_epi8(b, m.m21))};
+      for (int k = 0; k < 3; ++k) {
+        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(l + 16 * k),
+                             reinterpret_cast<__m128i*>(r + 16 * k), out[k]);
+      }
     }
     for (int a = left, b = right + 15; a < b; ++a, --b) {
       uint8_t pixel[3];
@@ -541,16 +543,45 @@ inline void CountPixel(const uint8_t* p, const LumaTables& luma, HistogramCounts
   }
 }
 
-// Histograms: grey groups of 32 pixels count their blue bytes into four interleaved tables, so
-// runs of equal values do not wait on one counter.
+// Histograms. Grey groups of 32 pixels count their blue bytes into four interleaved tables, so
+// runs of equal values do not wait on one counter. Pixels of other groups are mostly near grey
+// (after the vignetting correction their bytes differ by at most one): blocks of eight such pixels
+// count once per pixel under the key G x 9 + (B - G + 1) x 3 + (R - G + 1), resolved into the
+// four histograms at the end.
+constexpr int kNearGreyKeys = 256 * 9;
+
+RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t* nearGrey) {
+  const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
+                                            reinterpret_cast<const __m128i*>(q));
+  const __m256i blue = _mm256_shuffle_epi8(bytes, Load(kBlueDwords.v));
+  const __m256i green = _mm256_shuffle_epi8(bytes, Load(kGreenDwords.v));
+  const __m256i red = _mm256_shuffle_epi8(bytes, Load(kRedDwords.v));
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i blueStep = _mm256_add_epi32(_mm256_sub_epi32(blue, green), one);
+  const __m256i redStep = _mm256_add_epi32(_mm256_sub_epi32(red, green), one);
+  // Steps below zero wrap to large unsigned values, so one unsigned bound checks both sides.
+  const __m256i two = _mm256_set1_epi32(2);
+  const __m256i bounded = _mm256_max_epu32(_mm256_max_epu32(blueStep, redStep), two);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(bounded, two)) != -1) return false;
+  const __m256i key =
+      _mm256_add_epi32(_mm256_add_epi32(_mm256_add_epi32(_mm256_slli_epi32(green, 3), green),
+                                        _mm256_add_epi32(_mm256_slli_epi32(blueStep, 1), blueStep)),
+                       redStep);
+  alignas(16) uint32_t keys[8];
+  Store128(keys, _mm256_castsi256_si128(key));
+  Store128(keys + 4, _mm256_extracti128_si256(key, 1));
+  for (int i = 0; i < 8; ++i) ++nearGrey[keys[i]];
+  return true;
+}
+
 RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& counts) {
   uint32_t partial[4][256] = {};
-  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
+  uint32_t nearGrey[kNearGreyKeys] = {};
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     const uint8_t* line = frame.data + row * frame.stride;
     int x = 0;
-    for (; x + 34 <= frame.width; x += 32) {
+    for (; x + 34 <= frame.width; x += 32) {  // the near-grey loads read four bytes past the group
       const uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
         for (int i = 0; i < 32; i += 4) {
@@ -559,28 +590,31 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
           ++partial[2][p[3 * i + 6]];
           ++partial[3][p[3 * i + 9]];
         }
-      } else if (integerLuma.usable) {
-        alignas(32) uint8_t y[32];
-        Store(y, LumaGroup(p, integerLuma, luma));
-        for (int i = 0; i < 32; ++i) {
-          const uint8_t* q = p + 3 * i;
-          if (IsGrey(q)) {
-            ++partial[i % 4][q[0]];
-          } else {
-            ++counts.luma[y[i]];
-            ++counts.blue[q[0]];
-            ++counts.green[q[1]];
-            ++counts.red[q[2]];
-          }
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        const uint8_t* q = p + 24 * k;
+        if (!CountNearGrey(q, nearGrey)) {
+          for (int i = 0; i < 8; ++i) CountPixel(q + 3 * i, luma, counts);
         }
-      } else {
-        for (int i = 0; i < 32; ++i) CountPixel(p + 3 * i, luma, counts);
       }
     }
     for (; x < frame.width; ++x) CountPixel(line + 3 * x, luma, counts);
   }
   for (int v = 0; v < 256; ++v) {
     counts.greyPixels[v] += partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+  }
+  for (int key = 0; key < kNearGreyKeys; ++key) {
+    const uint32_t n = nearGrey[key];
+    if (n == 0) continue;
+    const int green = key / 9;
+    const auto blue = static_cast<uint8_t>(green + (key % 9) / 3 - 1);
+    const auto red = static_cast<uint8_t>(green + key % 3 - 1);
+    const auto g = static_cast<uint8_t>(green);
+    counts.luma[Luma(luma, blue, g, red)] += n;
+    counts.blue[blue] += n;
+    counts.green[g] += n;
+    counts.red[red] += n;
   }
 }
 

@@ -104,8 +104,8 @@ TEST_F(PipelineEquivalence, WholePipelineMatchesReference) {
   }
 }
 
-// The steps that see colour pixels (after vignetting), on frames of mixed grey and colour pixels
-// and on grey frames.
+// The steps that see colour pixels (after vignetting), on frames of mixed grey and colour pixels,
+// on grey frames and on grey frames corrected for vignetting.
 TEST_F(PipelineEquivalence, ColourInputMatchesReference) {
   for (const Size size : {Size{1360, 1024}, Size{37, 11}}) {
     ContextPtr context = Create(size.width, size.height);
@@ -113,14 +113,15 @@ TEST_F(PipelineEquivalence, ColourInputMatchesReference) {
     std::mt19937 random(7);
     for (const kernels::Level level : Levels()) {
       kernels::UseLevel(level);
-      for (int trial = 0; trial < 4; ++trial) {
+      for (int trial = 0; trial < 6; ++trial) {
         RandomSettings(random, context.get());
         SetVignettingEnable(context.get(), 1);
         std::vector<uint8_t> input = MixedBgr(random, size.width, size.height);
-        if (trial % 2 == 1) {  // a camera frame: grey pixels only
+        if (trial % 3 != 0) {  // a camera frame: grey pixels only, or corrected for vignetting
           const std::vector<uint8_t> raw =
               RandomBytes(random, static_cast<size_t>(size.width) * size.height);
           reference::ExpandGreyToBgr(*context, raw.data(), input.data());
+          if (trial % 3 == 2) reference::CorrectVignetting(*context, input.data());
         }
 
         std::vector<uint8_t> fast = input, plain = input;
