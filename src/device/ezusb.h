@@ -69,7 +69,8 @@ class CEzusb {
   platform::DeviceDriver* driver_;
   uint16_t primaryProductId_;
   uint16_t secondaryProductId_;
-  platform::DeviceHandle handle_ = platform::kInvalidDevice;
+  // Relaxed: register writes from control threads may meet a stream stop that closes it.
+  platform::Relaxed<platform::DeviceHandle> handle_{platform::kInvalidDevice};
   uint16_t requestedInstance_ = kNoInstance;
   platform::Relaxed<uint8_t> deviceFailed_{0};
   uint16_t linkWord_;
