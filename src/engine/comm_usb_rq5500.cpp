@@ -31,10 +31,7 @@ bool CommUsbRq5500::Start() {
   if (!InitSensor()) return false;
   ProcessingContext* const context = Context();
   if (context != nullptr) {
-    if (context->autoExposureEnable != 0) {
-      context->aeHandlerArg = static_cast<PLHlper*>(this);
-      context->aeHandler = &CommUsbRq5500::OnAutoExposure;
-    }
+    if (context->autoExposureEnable != 0) InstallAutoExposureHandler(context);
     ApplyExposureAndGain();
     PublishFaultTable();
   }
@@ -133,6 +130,19 @@ void CommUsbRq5500::OnAutoExposure(uint32_t exposure, uint16_t gain, void* owner
     engine->ProgramGainIfChanged(gain);
   }
   engine->NotifyExposure();
+}
+
+void CommUsbRq5500::InstallAutoExposureHandler(ProcessingContext* context) {
+  context->aeHandlerArg = static_cast<PLHlper*>(this);
+  context->aeHandler = &CommUsbRq5500::OnAutoExposure;
+}
+
+void CommUsbRq5500::SetAutoExposureEnable(int32_t enable) {
+  WithContext([&](ProcessingContext* context) {
+    if (context == nullptr) return;
+    context->autoExposureEnable = enable;
+    InstallAutoExposureHandler(context);
+  });
 }
 
 void CommUsbRq5500::ApplyExposureAndGain() {

@@ -47,12 +47,15 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   void SetGain(uint16_t gain);
   // The context's auto-exposure handler; owner is the engine's base part.
   static void OnAutoExposure(uint32_t exposure, uint16_t gain, void* owner);
+  // Turns auto exposure on or off and, either way, lets it program the camera from now on.
+  void SetAutoExposureEnable(int32_t enable);
   // Programs the context's exposure and gain whatever the camera had.
   void ApplyExposureAndGain();
 
   using CdtusbRq5500::GetFrameRateLevel;
 
  private:
+  void InstallAutoExposureHandler(ProcessingContext* context);
   static bool WriteBackRecord(const uint8_t* data, size_t length, void* engine);
   void ProgramExposureIfChanged(uint32_t microseconds);
   void ProgramGainIfChanged(uint16_t gain);

@@ -289,11 +289,7 @@ TEST_F(ExposureTest, SettersClampProgramOnChangeAndAlwaysCallBack) {
 
 TEST_F(ExposureTest, AutoExposureProgramsTheCameraAndCallsBackOnItsThread) {
   camera_->ClearRegisterLog();
-  engine_->WithContext([&](ProcessingContext* context) {
-    context->autoExposureEnable = 1;
-    context->aeHandler = &CommUsbRq5500::OnAutoExposure;
-    context->aeHandlerArg = static_cast<PLHlper<CommUsbRq5500, ExposureCallback>*>(engine_);
-  });
+  engine_->SetAutoExposureEnable(1);
   engine_->SetExposure(3000);  // far too dark for the default target
   calls_ = 0;
   for (int i = 0; i < 3; ++i) ASSERT_EQ(Capture(*engine_), device::kFrameRead);

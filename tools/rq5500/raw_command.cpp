@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/terminal.h"
+#include "progress_bar.h"
 
 namespace cli {
 namespace {
@@ -30,14 +31,6 @@ const char* TransferStateName(device::TransferState state) {
       return "device failure";
   }
   return "unknown";
-}
-
-void ShowProgress(uint32_t done, uint32_t total) {
-  constexpr uint32_t kWidth = 40;
-  const uint32_t filled = static_cast<uint32_t>(uint64_t{done} * kWidth / total);
-  std::printf("\r[%s%s] %u/%u", std::string(filled, '#').c_str(),
-              std::string(kWidth - filled, ' ').c_str(), done, total);
-  std::fflush(stdout);
 }
 
 struct RawSettings {
@@ -58,7 +51,7 @@ int Capture(device::CdtusbRq5500& link, const RawSettings& settings, std::vector
     int resynced = 0;
     const int result = link.CaptureRaw(frame.data(), stop, resynced);
     if (result == device::kFrameFailed) {
-      if (progress) std::printf("\n");
+      if (progress) EndProgress();
       const device::TransferState state = link.GetTransferState();
       return Fail(kExitFailure, "frame transfer stopped after " + std::to_string(got) +
                                     " frames: transfer state " + std::to_string(state) + " (" +
@@ -70,7 +63,7 @@ int Capture(device::CdtusbRq5500& link, const RawSettings& settings, std::vector
     }
   }
   const uint32_t elapsed = platform::TickCount() - start;
-  if (progress) std::printf("\n");
+  if (progress) EndProgress();
   const double seconds = elapsed / 1000.0;
   const device::TransferState state = link.GetTransferState();
   std::printf("transfer state %d (%s), %u frames in %.2f s, %.2f frames/s\n", int{state},

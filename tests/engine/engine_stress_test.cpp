@@ -1,0 +1,127 @@
+// Control calls from several threads while frames stream and the stream restarts, in real time.
+// Run under ThreadSanitizer (preset host-tsan) this also checks that every shared access is
+// well defined.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "device/sensor_timing.h"
+#include "engine_fixture.h"
+#include "imaging/frame_geometry.h"
+#include "imaging/measurement.h"
+#include "platform/thread.h"
+
+namespace {
+
+std::atomic<int> g_callbacks{0};
+void RQ_STDCALL CountCallback(void*) { g_callbacks.fetch_add(1, std::memory_order_relaxed); }
+
+class EngineStressTest : public EngineTest {
+ protected:
+  EngineStressTest() : EngineTest(false) {}
+
+  // Captures and processes frames until the stop event, as the acquisition and streaming
+  // threads do between them.
+  void StartStreaming(CommUsbRq5500& engine) {
+    stop_.Reset();
+    ASSERT_TRUE(acquisition_.Start([this, &engine] {
+      for (;;) {
+        const int result = engine.CaptureFrame(frame_.data(), stop_);
+        if (result == device::kFrameFailed) failures_.fetch_add(1);
+        if (result < 0) break;
+        if (result == device::kFrameRead) {
+          engine.ProcessFrame(frame_.data(), output_.data());
+          frames_.fetch_add(1);
+        }
+      }
+    }));
+  }
+  // Lets the stream run until it delivered a few frames more (or a generous time passed).
+  void KeepStreaming() {
+    const int target = frames_.load() + 3;
+    for (int waited = 0; frames_.load() < target && waited < 20000; waited += 10) {
+      platform::SleepMs(10);
+    }
+  }
+  void StopStreaming(CommUsbRq5500& engine) {
+    stop_.Set();
+    acquisition_.Join();
+    engine.Stop();
+  }
+
+  std::vector<uint8_t> output_ =
+      std::vector<uint8_t>(OutputStride(kEngineFrameWidth) * kEngineFrameHeight);
+  platform::Thread acquisition_;
+  std::atomic<int> frames_{0};
+  std::atomic<int> failures_{0};
+};
+
+// Drives one control thread's calls from a seed, so each thread asks for other values.
+void ControlCalls(CommUsbRq5500& engine, uint32_t seed, const std::atomic<bool>& done) {
+  uint32_t x = seed;
+  const auto next = [&x] { return x = x * 1103515245u + 12345u; };
+  while (!done.load()) {
+    engine.SetExposure(1000 + next() % 300000);
+    engine.SetGain(static_cast<uint16_t>(100 + next() % 400));
+    engine.SetAutoExposureLimits(200000 + next() % 200000, 0);
+    engine.SetExposureCallback(next() % 2 ? &CountCallback : nullptr, nullptr);
+    engine.WithContext([&](ProcessingContext* context) {
+      SetHFlip(context, static_cast<int32_t>(next() % 2));
+      SetAutoExposureTarget(context, static_cast<uint8_t>(60 + next() % 120));
+      const int32_t left = static_cast<int32_t>(next() % 600);
+      const int32_t rect[4] = {left, 100, left + 400, 700};
+      SetAERect(context, rect);
+      context->autoExposureEnable = 1;
+    });
+    (void)engine.ReadStatistics();
+    (void)engine.GetTransferState();
+  }
+}
+
+TEST_F(EngineStressTest, SettersWhileFramesStreamAndTheStreamRestarts) {
+  auto camera = Attach();
+  CommUsbRq5500& engine = MakeEngine();
+  ASSERT_TRUE(engine.Start());
+  StartStreaming(engine);
+
+  std::atomic<bool> done{false};
+  constexpr int kControlThreads = 3;
+  std::unique_ptr<platform::Thread> controls[kControlThreads];
+  for (int i = 0; i < kControlThreads; ++i) {
+    controls[i] = std::make_unique<platform::Thread>();
+    ASSERT_TRUE(controls[i]->Start(
+        [&engine, &done, i] { ControlCalls(engine, static_cast<uint32_t>(i + 1), done); }));
+  }
+  for (int restart = 0; restart < 4; ++restart) {
+    KeepStreaming();
+    StopStreaming(engine);
+    ASSERT_TRUE(engine.Start());
+    StartStreaming(engine);
+  }
+  KeepStreaming();
+  done = true;
+  for (auto& control : controls) control->Join();
+  StopStreaming(engine);
+  EXPECT_GE(frames_.load(), 15) << "every stream delivered frames";
+  EXPECT_EQ(failures_.load(), 0) << "no transfer failed";
+
+  // The camera's registers hold exactly what the engine last programmed: a second camera told
+  // those values in one go ends with the same registers.
+  sim::Bus referenceBus;
+  device::ScopedDeviceDriver referenceDriver(referenceBus);
+  auto referenceCamera = referenceBus.Attach(0);
+  device::CdtusbRq5500 reference(1);
+  reference.Open();
+  ASSERT_TRUE(reference.IsOpen());
+  reference.ProgramExposure(engine.LastProgrammedExposure());
+  reference.ProgramGain(engine.LastProgrammedGain());
+  for (const uint8_t reg :
+       {device::kRegisterExposureFrames, device::kRegisterShutterLine, device::kRegisterGain}) {
+    EXPECT_EQ(camera->Register(reg), referenceCamera->Register(reg)) << "register " << int{reg};
+  }
+  reference.Close();
+}
+
+}  // namespace
