@@ -12,5 +12,6 @@ program=build/host-release/tools/rq5500/rq5500
 if [ $# -gt 0 ]; then
   exec "$program" "$@"
 fi
-# The main job so far: raw frames from the simulated camera, the last one kept as PGM.
-exec "$program" raw --frames 10 --out build/host-release/raw.pgm
+# The main job: frames from the simulated camera through the camera engine, with auto exposure,
+# the last one kept as BMP.
+exec "$program" capture --frames 30 --out build/host-release/capture.bmp

@@ -10,6 +10,7 @@ namespace cli {
 
 int RunList(const std::vector<std::string>& args);
 int RunRaw(const std::vector<std::string>& args);
+int RunCapture(const std::vector<std::string>& args);
 
 // Declares the options every camera command takes (the simulated cameras in builds that use
 // them) and applies them after parsing; false with error on bad input.

@@ -11,6 +11,8 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"list", "list the attached cameras", RunList},
       {"raw", "read raw frames and save the last one as PGM", RunRaw},
+      {"capture", "stream frames through the camera engine and save the last as BMP or PNG",
+       RunCapture},
   };
   return commands;
 }

@@ -91,4 +91,17 @@ bool ParseUnsigned(const std::string& text, uint32_t min, uint32_t max, uint32_t
   return true;
 }
 
+bool ParseUnsignedList(const std::string& text, size_t count, uint32_t min, uint32_t max,
+                       uint32_t* out) {
+  size_t start = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const size_t comma = text.find(',', start);
+    const bool last = i + 1 == count;
+    if (last != (comma == std::string::npos)) return false;
+    if (!ParseUnsigned(text.substr(start, comma - start), min, max, out[i])) return false;
+    start = comma + 1;
+  }
+  return true;
+}
+
 }  // namespace cli

@@ -36,5 +36,8 @@ class Options {
 
 // Reads a whole decimal number within [min, max]; false for anything else.
 bool ParseUnsigned(const std::string& text, uint32_t min, uint32_t max, uint32_t& out);
+// Reads exactly count comma-separated numbers within [min, max] into out.
+bool ParseUnsignedList(const std::string& text, size_t count, uint32_t min, uint32_t max,
+                       uint32_t* out);
 
 }  // namespace cli

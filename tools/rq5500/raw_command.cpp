@@ -15,23 +15,10 @@
 #include "platform/event.h"
 #include "platform/terminal.h"
 #include "progress_bar.h"
+#include "transfer_state_name.h"
 
 namespace cli {
 namespace {
-
-const char* TransferStateName(device::TransferState state) {
-  switch (state) {
-    case device::kFramesFlowing:
-      return "frames flowing";
-    case device::kNoWholeFrame:
-      return "no frame for more than 20 s";
-    case device::kTransferFailed:
-      return "transfer failed";
-    case device::kDeviceFailure:
-      return "device failure";
-  }
-  return "unknown";
-}
 
 struct RawSettings {
   uint32_t frames = 1;
