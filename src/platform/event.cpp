@@ -15,8 +15,17 @@ int WaitEvents(Event* const* events, size_t count, bool waitAll, uint32_t timeou
   for (size_t i = 0; i < count; ++i) {
     if (events[i] == nullptr || events[i]->NativeHandle() == nullptr) return kWaitFailed;
   }
+  // One captured reference keeps the wait inside the function object's own storage: frame reads
+  // wait several times per frame and allocate nothing.
+  const struct {
+    Event* const* events;
+    size_t count;
+    bool waitAll;
+  } wait{events, count, waitAll};
   return CurrentClock().Wait(
-      [&](uint32_t realMs) { return detail::WaitNative(events, count, waitAll, realMs); },
+      [&wait](uint32_t realMs) {
+        return detail::WaitNative(wait.events, wait.count, wait.waitAll, realMs);
+      },
       timeoutMs);
 }
 }  // namespace

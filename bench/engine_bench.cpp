@@ -1,0 +1,197 @@
+// The camera engine per frame on an unthrottled simulated camera, one thread each:
+// - BM_SimulatorFrame: the simulator's own cost of generating one frame, which every frame read
+//   pays on top of the engine's work;
+// - BM_CaptureFrame: the acquisition path (frame read, defect repair, auto exposure), reported
+//   as x_memcpy, its time over one memcpy of a raw frame (1,392,640 bytes), and x_memcpy_net, the
+//   same after subtracting the simulator's generation time measured in the same run;
+// - BM_ProcessFrame: the output frame from a raw frame with the default settings (range 0) or
+//   every step on (range 1), over one memcpy of an output frame (4,177,920 bytes).
+// Every benchmark also reports allocs_per_frame, heap allocations per iteration of its loop.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "device/device_backend.h"
+#include "device/link_protocol.h"
+#include "engine/comm_usb_rq5500.h"
+#include "imaging/context.h"
+#include "imaging/frame_geometry.h"
+#include "imaging/levels.h"
+#include "imaging/measurement.h"
+#include "imaging/vignetting.h"
+#include "sim/bus.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+const size_t kOutputBytes = OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
+
+// Mean time of one memcpy of bytes over a quarter of a second, warm.
+double MemcpySeconds(size_t bytes) {
+  std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+  for (int i = 0; i < 50; ++i) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int copies = 0;
+  double elapsed = 0;
+  while (elapsed < 0.25) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::ClobberMemory();
+    ++copies;
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  return elapsed / copies;
+}
+
+// Ratio counters: the benchmark's time per iteration over reference seconds.
+void ReportRatio(benchmark::State& state, const char* name, double seconds) {
+  state.counters[name] = benchmark::Counter(
+      seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ReportAllocations(benchmark::State& state, uint64_t before) {
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+// An engine streaming from an unthrottled camera with the default settings: auto exposure on and
+// the camera's ten defective pixels repaired.
+struct Stream {
+  Stream() : driver(bus) {
+    camera = bus.Attach(0, sim::CameraOptions{false});
+    engine = std::make_unique<CommUsbRq5500>(L"Software\\RqBench\\dshow", L"dshow", L"RqBench", 1,
+                                             nullptr, nullptr);
+    started = engine->Start();
+    raw.resize(device::kRawFrameBytes);
+    output.resize(kOutputBytes);
+  }
+  ~Stream() { engine->Stop(); }
+
+  sim::Bus bus;
+  device::ScopedDeviceDriver driver;
+  std::shared_ptr<sim::Camera> camera;
+  std::unique_ptr<CommUsbRq5500> engine;
+  bool started = false;
+  platform::Event stop{platform::EventReset::Manual};
+  std::vector<uint8_t> raw;
+  std::vector<uint8_t> output;
+};
+
+void BM_SimulatorFrame(benchmark::State& state) {
+  Stream s;
+  const double memcpySeconds = MemcpySeconds(device::kRawFrameBytes);
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    s.camera->RenderFrame(s.raw.data());
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  ReportRatio(state, "x_memcpy", memcpySeconds);
+}
+
+void BM_CaptureFrame(benchmark::State& state) {
+  Stream s;
+  if (!s.started) {
+    state.SkipWithError("the simulated camera did not start");
+    return;
+  }
+  const double memcpySeconds = MemcpySeconds(device::kRawFrameBytes);
+  if (state.range(0) == 0) {
+    s.engine->WithContext([](ProcessingContext* context) { context->autoExposureEnable = 0; });
+  }
+  for (int i = 0; i < 30; ++i) s.engine->CaptureFrame(s.raw.data(), s.stop);  // settle
+  // The simulator's generation is timed frame by frame next to each capture, so that both see the
+  // machine in the same state and the difference is the engine's and the link's own work.
+  std::vector<uint8_t> rendered(device::kRawFrameBytes);
+  double captureSeconds = 0;
+  double simulatorSeconds = 0;
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const int result = s.engine->CaptureFrame(s.raw.data(), s.stop);
+    const auto t1 = std::chrono::steady_clock::now();
+    s.camera->RenderFrame(rendered.data());
+    const auto t2 = std::chrono::steady_clock::now();
+    if (result != device::kFrameRead) {
+      state.SkipWithError("frame read failed");
+      break;
+    }
+    benchmark::ClobberMemory();
+    captureSeconds += std::chrono::duration<double>(t1 - t0).count();
+    simulatorSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  ReportAllocations(state, before);
+  state.counters["capture_us"] = captureSeconds / frames * 1e6;
+  state.counters["sim_us"] = simulatorSeconds / frames * 1e6;
+  state.counters["memcpy_us"] = memcpySeconds * 1e6;
+  state.counters["x_memcpy"] = captureSeconds / frames / memcpySeconds;
+  state.counters["x_memcpy_net"] = (captureSeconds - simulatorSeconds) / frames / memcpySeconds;
+}
+
+void BM_ProcessFrame(benchmark::State& state) {
+  Stream s;
+  if (!s.started || s.engine->CaptureFrame(s.raw.data(), s.stop) != device::kFrameRead) {
+    state.SkipWithError("no frame from the simulated camera");
+    return;
+  }
+  if (state.range(0) != 0) {
+    s.engine->WithContext([](ProcessingContext* context) {
+      const uint8_t low[4] = {10, 10, 10, 10}, high[4] = {240, 240, 240, 240};
+      SetLevelRange(context, low, high);
+      SetVignettingEnable(context, 1);
+      SetVignettingAmount(context, 0.5);
+      context->showAERect = 1;
+      context->flipFlags = kFlipMirror | kFlipVertical;
+    });
+  }
+  const double memcpySeconds = MemcpySeconds(kOutputBytes);
+  const uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    s.engine->ProcessFrame(s.raw.data(), s.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportAllocations(state, before);
+  ReportRatio(state, "x_memcpy", memcpySeconds);
+}
+
+BENCHMARK(BM_SimulatorFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CaptureFrame)->ArgName("auto_exposure")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessFrame)->ArgName("all_steps")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The engine loads and saves its settings: keep them in a throw-away config folder.
+  std::string folder = (std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string();
+  if (mkdtemp(&folder[0]) == nullptr) return 1;
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}
