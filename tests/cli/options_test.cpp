@@ -51,5 +51,23 @@ TEST(Options, RejectsBadInputWithAClearMessage) {
   }
 }
 
+TEST(Options, NumberListsHaveExactlyTheirCount) {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"1,2,3", true}, {"1,2", false},     {"1,2,3,4", false}, {"1,,3", false},
+      {"1,2,", false}, {"1,2,300", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    uint32_t out[3] = {};
+    EXPECT_EQ(ParseUnsignedList(c.text, 3, 0, 255, out), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(out[0], 1u);
+      EXPECT_EQ(out[2], 3u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cli
