@@ -3,7 +3,8 @@
 //   pays on top of the engine's work;
 // - BM_CaptureFrame: the acquisition path (frame read, defect repair, auto exposure), reported
 //   as x_memcpy, its time over one memcpy of a raw frame (1,392,640 bytes), and x_memcpy_net, the
-//   same after subtracting the simulator's generation time measured in the same run;
+//   same after subtracting the simulator's generation time measured frame by frame in the same
+//   loop, and fresh_memcpy_us, one memcpy of a frame the simulator has just written;
 // - BM_ProcessFrame: the output frame from a raw frame with the default settings (range 0) or
 //   every step on (range 1), over one memcpy of an output frame (4,177,920 bytes).
 // Every benchmark also reports allocs_per_frame, heap allocations per iteration of its loop.
@@ -125,7 +126,9 @@ void BM_CaptureFrame(benchmark::State& state) {
   // The simulator's generation is timed frame by frame next to each capture, so that both see the
   // machine in the same state and the difference is the engine's and the link's own work.
   std::vector<uint8_t> rendered(device::kRawFrameBytes);
+  std::vector<uint8_t> copied(device::kRawFrameBytes);
   double captureSeconds = 0;
+  double freshCopySeconds = 0;
   double simulatorSeconds = 0;
   const uint64_t before = g_allocations.load();
   for (auto _ : state) {
@@ -134,6 +137,8 @@ void BM_CaptureFrame(benchmark::State& state) {
     const auto t1 = std::chrono::steady_clock::now();
     s.camera->RenderFrame(rendered.data());
     const auto t2 = std::chrono::steady_clock::now();
+    std::memcpy(copied.data(), rendered.data(), device::kRawFrameBytes);
+    const auto t3 = std::chrono::steady_clock::now();
     if (result != device::kFrameRead) {
       state.SkipWithError("frame read failed");
       break;
@@ -141,6 +146,7 @@ void BM_CaptureFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
     captureSeconds += std::chrono::duration<double>(t1 - t0).count();
     simulatorSeconds += std::chrono::duration<double>(t2 - t1).count();
+    freshCopySeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const auto frames = static_cast<double>(state.iterations());
   ReportAllocations(state, before);
@@ -149,6 +155,8 @@ void BM_CaptureFrame(benchmark::State& state) {
   state.counters["memcpy_us"] = memcpySeconds * 1e6;
   state.counters["x_memcpy"] = captureSeconds / frames / memcpySeconds;
   state.counters["x_memcpy_net"] = (captureSeconds - simulatorSeconds) / frames / memcpySeconds;
+  // A memcpy of a frame the simulator has just written, as the link's copy meets it.
+  state.counters["fresh_memcpy_us"] = freshCopySeconds / frames * 1e6;
 }
 
 void BM_ProcessFrame(benchmark::State& state) {
