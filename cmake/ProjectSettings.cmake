@@ -43,3 +43,13 @@ function(rq_add_test_executable target)
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
 endfunction()
+
+# Floating-point results of the image steps must not depend on the processor: no fused
+# multiply-add. On Windows the assembler also turns aligned vector moves into unaligned ones,
+# because the compiler cannot align 32-byte stack spills there.
+function(rq_exact_float target)
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
+  if(RQ_TARGET_WINDOWS)
+    target_compile_options(${target} PRIVATE -Wa,-muse-unaligned-vector-move)
+  endif()
+endfunction()

@@ -32,6 +32,8 @@ constexpr int32_t kFlipVertical = 2;  // reverse the row order
 template <typename T>
 using Shared = platform::Relaxed<T>;
 
+struct VignettingCache;
+
 struct ProcessingContext {
   Shared<int32_t> autoExposureEnable;
   Shared<uint8_t> autoExposureTarget;
@@ -84,6 +86,8 @@ struct ProcessingContext {
   Shared<void*> histogramCallbackArg;
   int32_t* distanceIndex;          // owned, rawWidth x rawHeight entries
   Shared<double>* vignettingGain;  // owned, n + 1 entries
+  // Owned: per-pixel-value outputs derived from vignettingGain by the step that applies them.
+  VignettingCache* vignettingCache;
   double histGrey[256];
   double histRed[256];
   double histGreen[256];

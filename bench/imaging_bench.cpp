@@ -1,0 +1,252 @@
+// Pipeline steps on full 1360 x 1024 frames, one thread. Each benchmark first times memcpy of one
+// output frame (4,177,920 bytes: as many read as written) and then reports "x_bound", its time
+// over the time memcpy needs to move the bytes the step touches (bytes read plus bytes written,
+// relative to memcpy's 2 x 4,177,920), and "bound_us", that time. (The counter's unit shows as
+// seconds; the value is a plain ratio.)
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "imaging/context.h"
+#include "imaging/frame_geometry.h"
+#include "imaging/kernels.h"
+#include "imaging/levels.h"
+#include "imaging/measurement.h"
+#include "imaging/pipeline.h"
+#include "imaging/vignetting.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1360;
+constexpr int32_t kHeight = 1024;
+constexpr size_t kRawBytes = static_cast<size_t>(kWidth) * kHeight;
+constexpr size_t kFrameBytes = 3 * kRawBytes;  // rows carry no padding at this width
+constexpr double kMemcpyTouched = 2.0 * kFrameBytes;
+
+// Mean time of one frame-sized memcpy over a quarter of a second, warm, measured right before each
+// benchmark so that both see the machine in the same state.
+double MemcpySeconds() {
+  std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
+  for (int i = 0; i < 100; ++i) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int copies = 0;
+  double elapsed = 0;
+  while (elapsed < 0.25) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+    ++copies;
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  return elapsed / copies;
+}
+
+void ReportBound(benchmark::State& state, double memcpySeconds, double touchedBytes) {
+  const double bound = memcpySeconds * touchedBytes / kMemcpyTouched;
+  state.counters["x_bound"] = benchmark::Counter(
+      bound, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bound_us"] = bound * 1e6;
+}
+
+// A camera-like frame: a smooth gradient with sensor noise.
+std::vector<uint8_t> CameraFrame() {
+  std::vector<uint8_t> raw(kRawBytes);
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(0.0, 4.0);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const double v = 40 + 150.0 * x / kWidth + 30.0 * y / kHeight + noise(random);
+      raw[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+    }
+  }
+  return raw;
+}
+
+struct Fixture {
+  ProcessingContext* context;
+  std::vector<uint8_t> raw = CameraFrame();
+  std::vector<uint8_t> output = std::vector<uint8_t>(kFrameBytes);
+
+  Fixture()
+      : context(CreateContext(kWidth, kHeight, kWidth, kHeight, L"Software\\RqBench\\dshow",
+                              L"dshow", L"RqBench\\RQ5500", GainRange{100, 500, 100},
+                              ExposureRange{127, 60000000, 110000}, 8)) {
+    ExpandGreyToBgr(context, raw.data(), output.data());
+  }
+  ~Fixture() { DestroyContext(context); }
+  void Levels() {
+    const uint8_t low[4] = {20, 25, 30, 22}, high[4] = {200, 210, 220, 205};
+    SetLevelRange(context, low, high);
+  }
+  void Vignetting() {
+    SetVignetting(context, 0.8, 0.1);
+    SetVignettingEnable(context, 1);
+  }
+};
+
+void BM_Memcpy(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), kFrameBytes);
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, kMemcpyTouched);
+}
+
+void BM_ExpandGreyToBgr(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  for (auto _ : state) {
+    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
+}
+
+void BM_FlipVertical(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  for (auto _ : state) {
+    FlipVertical(kWidth, kHeight, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
+}
+
+void BM_MirrorHorizontal(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  for (auto _ : state) {
+    MirrorHorizontal(kWidth, kHeight, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
+}
+
+// Levels on a camera frame (grey pixels); levels keep a grey frame grey.
+void BM_ApplyLevels(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  f.Levels();
+  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    ApplyLevels(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
+}
+
+// Levels on the output of the vignetting correction, whose pixels are no longer grey.
+void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  f.Levels();
+  f.Vignetting();
+  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  CorrectVignetting(f.context, f.output.data());
+  const std::vector<uint8_t> input = f.output;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(f.output.data(), input.data(), kFrameBytes);
+    state.ResumeTiming();
+    ApplyLevels(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
+}
+
+void BM_CorrectVignetting(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  f.Vignetting();
+  CorrectVignetting(f.context, f.output.data());  // derives its tables once
+  for (auto _ : state) {
+    state.PauseTiming();
+    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    state.ResumeTiming();
+    CorrectVignetting(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
+}
+
+// Histograms of a camera frame (range 0) or of a vignetting-corrected one (range 1).
+void BM_ComputeHistograms(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  if (state.range(0) != 0) {
+    f.Vignetting();
+    CorrectVignetting(f.context, f.output.data());
+  }
+  for (auto _ : state) {
+    ComputeHistograms(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, kFrameBytes);
+}
+
+// Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip. The
+// bound is the sum of the steps' bounds.
+void BM_RunPipeline(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  f.Levels();
+  f.Vignetting();
+  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  f.context->showAERect = 1;
+  f.context->flipFlags = kFlipMirror | kFlipVertical;
+  for (auto _ : state) {
+    RequestHistogram(f.context, nullptr, nullptr);
+    RunPipeline(f.context, f.raw.data(), f.output.data());
+    benchmark::ClobberMemory();
+  }
+  const double overlay = 2.0 * 3 * (kWidth / 5) * (kHeight / 5);
+  ReportBound(state, memcpySeconds,
+              (kRawBytes + kFrameBytes) + (2.0 * kFrameBytes + 4.0 * kRawBytes) + kFrameBytes +
+                  3 * (2.0 * kFrameBytes) + overlay);
+}
+
+BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_ExpandGreyToBgr);
+BENCHMARK(BM_FlipVertical);
+BENCHMARK(BM_MirrorHorizontal);
+BENCHMARK(BM_ApplyLevels)->ArgName("monochrome")->Arg(0)->Arg(1);
+BENCHMARK(BM_ApplyLevelsAfterVignetting)->ArgName("monochrome")->Arg(0)->Arg(1);
+BENCHMARK(BM_CorrectVignetting);
+BENCHMARK(BM_ComputeHistograms)->ArgName("after_vignetting")->Arg(0)->Arg(1);
+BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The context loads and saves its settings: keep them in a throw-away config folder.
+  std::string folder = (std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string();
+  if (mkdtemp(&folder[0]) == nullptr) return 1;
+  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  // --portable measures the fallback kernels of processors without AVX2.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--portable") {
+      kernels::UseLevel(kernels::Level::kPortable);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  return 0;
+}

@@ -1,0 +1,114 @@
+// The fallback kernels for processors without the vector extensions: plain loops with the same
+// shortcuts for grey pixels as the vector code.
+#include <cstring>
+
+#include "imaging/kernels.h"
+
+namespace kernels {
+namespace {
+
+bool IsGrey(const uint8_t* pixel) { return pixel[0] == pixel[1] && pixel[1] == pixel[2]; }
+
+void ExpandGreyToBgr(const uint8_t* raw, Frame frame) {
+  for (int row = 0; row < frame.height; ++row) {
+    const uint8_t* grey = raw + static_cast<size_t>(row) * frame.width;
+    uint8_t* out = frame.data + row * frame.stride;
+    for (int x = 0; x < frame.width; ++x) {
+      out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = grey[x];
+    }
+  }
+}
+
+void MirrorRows(Frame frame) {
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* line = frame.data + row * frame.stride;
+    for (int left = 0, right = frame.width - 1; left < right; ++left, --right) {
+      uint8_t pixel[3];
+      std::memcpy(pixel, line + 3 * left, 3);
+      std::memcpy(line + 3 * left, line + 3 * right, 3);
+      std::memcpy(line + 3 * right, pixel, 3);
+    }
+  }
+}
+
+void FlipRows(Frame frame) {
+  uint8_t scratch[4096];
+  for (int top = 0, bottom = frame.height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = frame.data + top * frame.stride;
+    uint8_t* b = frame.data + bottom * frame.stride;
+    for (size_t done = 0; done < frame.stride; done += sizeof scratch) {
+      const size_t n = frame.stride - done < sizeof scratch ? frame.stride - done : sizeof scratch;
+      std::memcpy(scratch, a + done, n);
+      std::memcpy(a + done, b + done, n);
+      std::memcpy(b + done, scratch, n);
+    }
+  }
+}
+
+void ApplyChannelTables(Frame frame, const uint8_t* blue, const uint8_t* green,
+                        const uint8_t* red) {
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* p = frame.data + row * frame.stride;
+    for (int x = 0; x < frame.width; ++x, p += 3) {
+      p[0] = blue[p[0]];
+      p[1] = green[p[1]];
+      p[2] = red[p[2]];
+    }
+  }
+}
+
+void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
+  uint8_t greyOfGrey[256];
+  for (int v = 0; v < 256; ++v) {
+    const auto u = static_cast<uint8_t>(v);
+    greyOfGrey[v] = grey[Luma(luma, u, u, u)];
+  }
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* p = frame.data + row * frame.stride;
+    for (int x = 0; x < frame.width; ++x, p += 3) {
+      const uint8_t out = IsGrey(p) ? greyOfGrey[p[0]] : grey[Luma(luma, p[0], p[1], p[2])];
+      p[0] = p[1] = p[2] = out;
+    }
+  }
+}
+
+void CorrectVignetting(Frame frame, const int32_t* distanceIndex, const uint32_t* greyOutput,
+                       int32_t indexCount, const VignettingTerms* terms) {
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* p = frame.data + row * frame.stride;
+    const int32_t* index = distanceIndex + static_cast<size_t>(row) * frame.width;
+    for (int x = 0; x < frame.width; ++x, p += 3) {
+      if (IsGrey(p)) {
+        const uint32_t out = greyOutput[static_cast<size_t>(p[0]) * indexCount + index[x]];
+        p[0] = static_cast<uint8_t>(out);
+        p[1] = static_cast<uint8_t>(out >> 8);
+        p[2] = static_cast<uint8_t>(out >> 16);
+      } else {
+        CorrectVignettingPixel(terms[index[x]], p);
+      }
+    }
+  }
+}
+
+void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& counts) {
+  for (int row = 0; row < frame.height; ++row) {
+    const uint8_t* p = frame.data + row * frame.stride;
+    for (int x = 0; x < frame.width; ++x, p += 3) {
+      if (IsGrey(p)) {
+        ++counts.greyPixels[p[0]];
+      } else {
+        ++counts.luma[Luma(luma, p[0], p[1], p[2])];
+        ++counts.blue[p[0]];
+        ++counts.green[p[1]];
+        ++counts.red[p[2]];
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const KernelSet kPortable = {ExpandGreyToBgr, MirrorRows,        FlipRows,       ApplyChannelTables,
+                             ApplyGreyTable,  CorrectVignetting, CountHistograms};
+
+}  // namespace kernels

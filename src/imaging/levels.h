@@ -1,0 +1,18 @@
+#pragma once
+// Levels: per channel, the input range [low, high] stretched to 0..255 through lookup tables.
+
+#include <cstdint>
+
+#include "imaging/processing_context.h"
+
+// Rebuilds the four level tables from levelLow and levelHigh.
+void BuildLevelTables(ProcessingContext* context);
+// Per channel (0 blue, 1 green, 2 red, 3 grey): stores low and high when low < high, else 0 and
+// 255; then rebuilds the tables.
+void SetLevelRange(ProcessingContext* context, const uint8_t low[4], const uint8_t high[4]);
+void GetLevelRange(const ProcessingContext* context, uint8_t low[4], uint8_t high[4]);
+// True unless every low is 0 and every high 255.
+bool LevelsActive(const ProcessingContext* context);
+// Pipeline step on the BGR24 output frame: per channel, or through the grey value when
+// `monochrome` is set.
+void ApplyLevels(ProcessingContext* context, uint8_t* buffer);

@@ -1,0 +1,198 @@
+#include "imaging/measurement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "imaging/context.h"
+#include "imaging/kernels.h"
+#include "imaging/levels.h"
+
+namespace {
+
+constexpr int kHistory = 6;
+
+void ShiftIn(double history[kHistory], double value) {
+  for (int i = kHistory - 1; i > 0; --i) history[i] = history[i - 1];
+  history[0] = value;
+}
+
+// Population standard deviation of value and the five newest history entries.
+double Spread(double value, const double history[kHistory]) {
+  double samples[kHistory] = {value};
+  for (int i = 1; i < kHistory; ++i) samples[i] = history[i - 1];
+  double mean = 0;
+  for (double s : samples) mean += s;
+  mean /= kHistory;
+  double squares = 0;
+  for (double s : samples) squares += (s - mean) * (s - mean);
+  return std::sqrt(squares / kHistory);
+}
+
+uint32_t RoundHalfUp(double value) { return static_cast<uint32_t>(value + 0.5); }
+
+}  // namespace
+
+uint8_t MeasureMeanLevel(const ProcessingContext* context, const uint8_t* raw) {
+  const int32_t left = std::max<int32_t>(context->aeRect[kRectLeft], 0);
+  const int32_t top = std::max<int32_t>(context->aeRect[kRectTop], 0);
+  const int32_t right = std::min<int32_t>(context->aeRect[kRectRight], context->rawWidth - 1);
+  const int32_t bottom = std::min<int32_t>(context->aeRect[kRectBottom], context->rawHeight - 1);
+  if (right <= left || bottom <= top) return 0;
+  // The sum of bytes is exact in 64 bits, and so as a double.
+  uint64_t sum = 0;
+  for (int32_t y = top; y < bottom; ++y) {
+    const uint8_t* row = raw + static_cast<size_t>(context->rawHeight - 1 - y) * context->rawWidth;
+    for (int32_t x = left; x < right; ++x) sum += row[x];
+  }
+  const double mean = static_cast<double>(sum) /
+                      (static_cast<double>(bottom - top) * static_cast<double>(right - left));
+  return mean > 255.0 ? uint8_t{255} : static_cast<uint8_t>(mean);
+}
+
+void AutoExposureStep(ProcessingContext* context, const uint8_t* raw) {
+  if (context->autoExposureEnable == 0) return;
+  uint32_t exposure = context->exposureTime;
+  uint32_t gain = context->exposureGain;
+  const uint8_t target = context->autoExposureTarget;
+  const uint32_t aeExposureMin = context->aeExposureMin;
+  const uint32_t aeExposureMax = context->aeExposureMax;
+  const uint32_t aeGainMin = context->aeGainMin;
+  const uint32_t aeGainMax = context->aeGainMax;
+
+  int level = MeasureMeanLevel(context, raw);
+  if (level > 250) {
+    exposure = context->exposureMin;
+    gain = aeGainMin;
+  } else {
+    if (level < 1) level = 1;
+    const uint32_t frames = context->aeFrameCounter + 1;
+    context->aeFrameCounter = frames;
+    if (frames % 3 == 0) {
+      double sum = 0;
+      for (double entry : context->aeLevelHistory) sum += entry;
+      const bool stable = std::fabs(6.0 * level - sum) < 48.0 && sum >= 0.0;
+      if (stable) {
+        ShiftIn(context->aeLevelHistory, level);
+      } else {
+        for (double& entry : context->aeLevelHistory) entry = level;
+      }
+      if (!(std::abs(level - target) < 8 && stable)) {
+        const double ratio = static_cast<double>(target) / level;
+        const double newExposure = exposure * ratio;
+        const double newGain = gain * ratio;
+        if (level > target) {
+          if (gain > aeGainMin) {
+            gain = newGain >= aeGainMin ? RoundHalfUp(newGain) : aeGainMin;
+          } else {
+            exposure = RoundHalfUp(newExposure);
+          }
+        } else if (exposure < aeExposureMax) {
+          exposure = newExposure <= aeExposureMax ? RoundHalfUp(newExposure) : aeExposureMax;
+        } else if (gain < aeGainMax) {
+          gain = newGain <= aeGainMax ? RoundHalfUp(newGain) : aeGainMax;
+        }
+        if (exposure > aeExposureMax) exposure = aeExposureMax;
+        if (exposure < aeExposureMin) exposure = aeExposureMin;
+        if (gain > aeGainMax) gain = aeGainMax;
+        if (gain < aeGainMin) gain = aeGainMin;
+        if (Spread(exposure, context->aeExposureHistory) <= 0.5) exposure = context->lastExposure;
+        if (Spread(gain, context->aeGainHistory) <= 3.0) gain = context->lastGain;
+      }
+    }
+  }
+
+  const auto gain16 = static_cast<uint16_t>(gain);
+  context->exposureTime = exposure;
+  context->exposureGain = gain16;
+  if (exposure != context->lastExposure || gain16 != context->lastGain) {
+    ShiftIn(context->aeExposureHistory, exposure);
+    ShiftIn(context->aeGainHistory, gain16);
+    context->aeFrameCounter = 0;
+    context->lastExposure = exposure;
+    context->lastGain = gain16;
+    const AutoExposureHandler handler = context->aeHandler;
+    if (handler != nullptr) handler(exposure, gain16, context->aeHandlerArg);
+  }
+}
+
+void SetAutoExposureTarget(ProcessingContext* context, uint8_t target) {
+  if (context != nullptr) context->autoExposureTarget = target <= 3 ? uint8_t{4} : target;
+}
+
+uint8_t GetAutoExposureTarget(const ProcessingContext* context) {
+  return context != nullptr ? context->autoExposureTarget.load() : uint8_t{0};
+}
+
+void RequestHistogram(ProcessingContext* context, HistogramCallback callback, void* argument) {
+  if (context == nullptr) return;
+  context->histogramCallbackArg = argument;
+  context->histogramCallback = callback;
+  context->histogramRequested = 1;
+}
+
+void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer) {
+  kernels::HistogramCounts counts{};
+  const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
+  const kernels::Frame frame{const_cast<uint8_t*>(buffer), context->outputWidth,
+                             context->outputHeight, OutputStride(context->outputWidth)};
+  kernels::Active().countHistograms(frame, luma, counts);
+  // Grey pixels add to red, green and blue at their value and to the grey histogram at their luma.
+  for (int v = 0; v < 256; ++v) {
+    const auto u = static_cast<uint8_t>(v);
+    counts.luma[kernels::Luma(luma, u, u, u)] += counts.greyPixels[v];
+    counts.red[v] += counts.greyPixels[v];
+    counts.green[v] += counts.greyPixels[v];
+    counts.blue[v] += counts.greyPixels[v];
+  }
+  const double pixels =
+      static_cast<double>(context->outputWidth) * static_cast<double>(context->outputHeight);
+  for (int v = 0; v < 256; ++v) {
+    context->histGrey[v] = counts.luma[v] / pixels;
+    context->histRed[v] = counts.red[v] / pixels;
+    context->histGreen[v] = counts.green[v] / pixels;
+    context->histBlue[v] = counts.blue[v] / pixels;
+  }
+}
+
+namespace {
+
+constexpr double kClipFraction = 0.006;
+
+int LowPoint(const double* h) {
+  double sum = 0;
+  for (int i = 0; i <= 254; ++i) {
+    sum += h[i];
+    if (std::fabs(sum + h[i + 1] - kClipFraction) > std::fabs(sum - kClipFraction)) return i + 1;
+  }
+  return 0;
+}
+
+int HighPoint(const double* h) {
+  double sum = 0;
+  for (int i = 255; i >= 1; --i) {
+    sum += h[i];
+    if (std::fabs(sum + h[i - 1] - kClipFraction) > std::fabs(sum - kClipFraction)) return i - 1;
+  }
+  return 255;
+}
+
+}  // namespace
+
+void AutoLevelRange(ProcessingContext* context) {
+  if (context == nullptr) return;
+  const double* histograms[4] = {context->histGrey, context->histRed, context->histGreen,
+                                 context->histBlue};
+  int low = 255;
+  int high = 0;
+  for (const double* h : histograms) {
+    const int l = LowPoint(h);
+    const int hi = HighPoint(h);
+    if (l < low) low = l;
+    if (hi > high) high = hi;
+  }
+  const uint8_t lows[4] = {static_cast<uint8_t>(low), static_cast<uint8_t>(low),
+                           static_cast<uint8_t>(low), static_cast<uint8_t>(low)};
+  const uint8_t highs[4] = {static_cast<uint8_t>(high), static_cast<uint8_t>(high),
+                            static_cast<uint8_t>(high), static_cast<uint8_t>(high)};
+  SetLevelRange(context, lows, highs);
+}

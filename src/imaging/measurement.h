@@ -1,0 +1,23 @@
+#pragma once
+// Everything that measures frames: the auto-exposure loop on the raw frame, the histograms of the
+// output frame delivered once per request, and auto levels derived from those histograms.
+
+#include <cstdint>
+
+#include "imaging/processing_context.h"
+
+// Mean raw level inside aeRect (rectangle row y is buffer row rawHeight - 1 - y); 0 for an empty
+// rectangle.
+uint8_t MeasureMeanLevel(const ProcessingContext* context, const uint8_t* raw);
+// One iteration of auto exposure; hands a changed exposure or gain to aeHandler.
+void AutoExposureStep(ProcessingContext* context, const uint8_t* raw);
+
+void SetAutoExposureTarget(ProcessingContext* context, uint8_t target);
+uint8_t GetAutoExposureTarget(const ProcessingContext* context);
+
+// Arms the one-shot histogram request.
+void RequestHistogram(ProcessingContext* context, HistogramCallback callback, void* argument);
+// Pipeline step: the four histograms of the BGR24 frame as fractions of the pixel count.
+void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer);
+// Sets one level range, the same for all four channels, from the stored histograms.
+void AutoLevelRange(ProcessingContext* context);

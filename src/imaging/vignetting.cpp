@@ -1,0 +1,163 @@
+#include "imaging/vignetting.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "imaging/context.h"
+#include "imaging/kernels.h"
+
+// What CorrectVignetting derives from the gains, on the thread that applies them: the outputs of
+// every grey value at every distance (rows per value, so neighbouring pixels share cache lines) and
+// the coefficients for the other pixels. `builtFrom` holds the gains they were made from, `current`
+// the gains of this frame.
+struct VignettingCache {
+  int32_t entries = 0;
+  double* current = nullptr;
+  double* builtFrom = nullptr;
+  uint32_t* greyOutput = nullptr;
+  kernels::VignettingTerms* terms = nullptr;
+  bool built = false;
+
+  ~VignettingCache() {
+    delete[] current;
+    delete[] builtFrom;
+    delete[] greyOutput;
+    delete[] terms;
+  }
+};
+
+namespace {
+
+constexpr int64_t kMaxDistanceEntries = int64_t{1} << 30;
+
+void FillDistanceIndex(ProcessingContext* context) {
+  const int32_t cx = context->rawWidth / 2;
+  const int32_t cy = context->rawHeight / 2;
+  int32_t* index = context->distanceIndex;
+  for (int32_t y = 0; y < context->rawHeight; ++y) {
+    const int64_t dy = cy - y;
+    for (int32_t x = 0; x < context->rawWidth; ++x) {
+      const int64_t dx = cx - x;
+      *index++ = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    }
+  }
+}
+
+void RebuildCache(VignettingCache& cache) {
+  for (int32_t j = 0; j < cache.entries; ++j) {
+    cache.terms[j] = kernels::MakeVignettingTerms(cache.current[j]);
+    for (int v = 0; v < 256; ++v) {
+      cache.greyOutput[static_cast<size_t>(v) * cache.entries + j] =
+          kernels::CorrectedGrey(cache.terms[j], static_cast<uint8_t>(v));
+    }
+  }
+  std::memcpy(cache.builtFrom, cache.current, sizeof(double) * cache.entries);
+  cache.built = true;
+}
+
+}  // namespace
+
+int32_t VignettingIndexCount(int32_t rawWidth, int32_t rawHeight) {
+  const double r =
+      std::sqrt(rawWidth * 0.5 * (rawWidth * 0.5) + rawHeight * 0.5 * (rawHeight * 0.5));
+  return static_cast<int32_t>(r + 0.5);
+}
+
+bool AllocateVignetting(ProcessingContext* context) {
+  const int64_t pixels = static_cast<int64_t>(context->rawWidth) * context->rawHeight;
+  if (context->rawWidth <= 0 || context->rawHeight <= 0 || pixels >= kMaxDistanceEntries) {
+    return false;
+  }
+  const int32_t entries = VignettingIndexCount(context->rawWidth, context->rawHeight) + 1;
+  context->distanceIndex = new (std::nothrow) int32_t[static_cast<size_t>(pixels)];
+  context->vignettingGain = new (std::nothrow) Shared<double>[entries];
+  auto* cache = new (std::nothrow) VignettingCache;
+  context->vignettingCache = cache;
+  if (cache != nullptr) {
+    cache->entries = entries;
+    cache->current = new (std::nothrow) double[entries];
+    cache->builtFrom = new (std::nothrow) double[entries];
+    cache->greyOutput = new (std::nothrow) uint32_t[static_cast<size_t>(entries) << 8];
+    cache->terms = new (std::nothrow) kernels::VignettingTerms[entries];
+  }
+  if (context->distanceIndex == nullptr || context->vignettingGain == nullptr || cache == nullptr ||
+      cache->current == nullptr || cache->builtFrom == nullptr || cache->greyOutput == nullptr ||
+      cache->terms == nullptr) {
+    FreeVignetting(context);
+    return false;
+  }
+  FillDistanceIndex(context);
+  return true;
+}
+
+void FreeVignetting(ProcessingContext* context) {
+  delete[] context->distanceIndex;
+  delete[] context->vignettingGain;
+  delete context->vignettingCache;
+  context->distanceIndex = nullptr;
+  context->vignettingGain = nullptr;
+  context->vignettingCache = nullptr;
+}
+
+void BuildVignettingTable(ProcessingContext* context) {
+  if (context == nullptr || context->vignettingGain == nullptr) return;
+  // The distance indices depend on the frame size only and were filled with the context.
+  const int32_t n = VignettingIndexCount(context->rawWidth, context->rawHeight);
+  const double amount = context->vignettingAmount;
+  const double midPoint = context->vignettingMidPoint;
+  for (int32_t j = 0; j <= n; ++j) {
+    const double t = std::fmax(j - n * midPoint, 0.0);
+    const double u = amount * (t / n);
+    const double c = std::cos(u);
+    const double c4 = c * c * c * c;
+    context->vignettingGain[j] = amount >= 0 ? 1.0 / c4 : c4;
+  }
+}
+
+void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
+  VignettingCache* cache = context->vignettingCache;
+  if (cache == nullptr || context->distanceIndex == nullptr) return;
+  for (int32_t j = 0; j < cache->entries; ++j) cache->current[j] = context->vignettingGain[j];
+  if (!cache->built ||
+      std::memcmp(cache->current, cache->builtFrom, sizeof(double) * cache->entries) != 0) {
+    RebuildCache(*cache);
+  }
+  const kernels::Frame frame{buffer, context->outputWidth, context->outputHeight,
+                             OutputStride(context->outputWidth)};
+  kernels::Active().correctVignetting(frame, context->distanceIndex, cache->greyOutput,
+                                      cache->entries, cache->terms);
+}
+
+void SetVignettingEnable(ProcessingContext* context, int32_t enable) {
+  if (context == nullptr) return;
+  context->vignettingEnable = enable;
+  if (enable != 0) BuildVignettingTable(context);
+}
+
+int32_t GetVignettingEnable(const ProcessingContext* context) {
+  return context != nullptr ? context->vignettingEnable.load() : 0;
+}
+
+void SetVignetting(ProcessingContext* context, double amount, double midPoint) {
+  if (context == nullptr) return;
+  context->vignettingAmount = std::fmin(std::fmax(amount, -100.0), 100.0);
+  context->vignettingMidPoint = std::fmin(std::fmax(midPoint, 0.0), 0.25);
+  if (context->vignettingEnable != 0) BuildVignettingTable(context);
+}
+
+void SetVignettingAmount(ProcessingContext* context, double amount) {
+  if (context != nullptr) SetVignetting(context, amount, context->vignettingMidPoint);
+}
+
+void SetVignettingMidPoint(ProcessingContext* context, double midPoint) {
+  if (context != nullptr) SetVignetting(context, context->vignettingAmount, midPoint);
+}
+
+double GetVignettingAmount(const ProcessingContext* context) {
+  return context != nullptr ? context->vignettingAmount.load() : 0.0;
+}
+
+double GetVignettingMidPoint(const ProcessingContext* context) {
+  return context != nullptr ? context->vignettingMidPoint.load() : 0.0;
+}
