@@ -233,10 +233,16 @@ int main(int argc, char** argv) {
   std::string folder = (std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string();
   if (mkdtemp(&folder[0]) == nullptr) return 1;
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-  if (argc > 1 && std::string(argv[argc - 1]) == "--portable") {
-    kernels::UseLevel(kernels::Level::kPortable);
-    --argc;
+  // --portable measures the fallback kernels of processors without AVX2.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--portable") {
+      kernels::UseLevel(kernels::Level::kPortable);
+    } else {
+      argv[kept++] = argv[i];
+    }
   }
+  argc = kept;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
