@@ -437,7 +437,64 @@ RQ_AVX2 inline __m256i LumaGroup(const uint8_t* p, const IntegerLuma& shortcut,
   return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
+// The luma of grey pixels as bytes: v less one where `lowered` has bit v set. The bit's byte comes
+// from a 32-byte table in two 16-byte halves (bit 7 of v picks the half), the bit within it from
+// a table of single bits.
+struct LoweredLookup {
+  __m256i bytesLow, bytesHigh, bits;
+};
+
+RQ_AVX2 LoweredLookup MakeLoweredLookup(const IntegerLuma& shortcut) {
+  alignas(16) uint8_t bytes[32];
+  std::memcpy(bytes, shortcut.lowered, sizeof bytes);
+  alignas(16) uint8_t bits[16];
+  for (int i = 0; i < 16; ++i) bits[i] = static_cast<uint8_t>(1u << (i % 8));
+  return {_mm256_broadcastsi128_si256(Load128(bytes)),
+          _mm256_broadcastsi128_si256(Load128(bytes + 16)),
+          _mm256_broadcastsi128_si256(Load128(bits))};
+}
+
+RQ_AVX2 inline __m256i GreyLuma(const LoweredLookup& t, __m256i v) {
+  const __m256i byteIndex = _mm256_and_si256(_mm256_srli_epi16(v, 3), _mm256_set1_epi8(0x0F));
+  const __m256i byte = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.bytesLow, byteIndex),
+                                          _mm256_shuffle_epi8(t.bytesHigh, byteIndex), v);
+  const __m256i bit = _mm256_shuffle_epi8(t.bits, _mm256_and_si256(v, _mm256_set1_epi8(7)));
+  // All ones (minus one) where the bit is set.
+  return _mm256_add_epi8(v, _mm256_cmpeq_epi8(_mm256_and_si256(byte, bit), bit));
+}
+
+// The grey path when the table is a ramp: the luma in integers and the ramp in arithmetic, with no
+// table lookups.
+RQ_AVX2 void ApplyGreyRamp(Frame frame, const uint8_t* grey, const LumaTables& luma,
+                           const LevelRamp& ramp, const IntegerLuma& integerLuma) {
+  const LevelRamp ramps[3] = {ramp, ramp, ramp};
+  RampConstants c;
+  MakeRampConstants(ramps, c);
+  const LoweredLookup lowered = MakeLoweredLookup(integerLuma);
+  const GreyGroupMasks masks{{Load(kGather0.v), Load(kGather1.v), Load(kGather2.v)},
+                             {Load(kScatter0.v), Load(kScatter1.v), Load(kScatter2.v)}};
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* line = frame.data + row * frame.stride;
+    int x = 0;
+    for (; x + 34 <= frame.width; x += 32) {
+      uint8_t* p = line + 3 * x;
+      const __m256i y = GroupIsGrey(p) ? GreyLuma(lowered, GatherValues(masks, p))
+                                       : LumaGroup(p, integerLuma, luma);
+      ScatterValues(masks, RampVector(y, c, 0), p);
+    }
+    for (uint8_t* p = line + 3 * x; x < frame.width; ++x, p += 3) {
+      p[0] = p[1] = p[2] = grey[Luma(luma, p[0], p[1], p[2])];
+    }
+  }
+}
+
 RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
+  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
+  LevelRamp ramp;
+  if (integerLuma.usable && RampFromTable(grey, ramp)) {
+    ApplyGreyRamp(AsOneRow(frame), grey, luma, ramp, integerLuma);
+    return;
+  }
   alignas(16) uint8_t greyOfGrey[256];
   for (int v = 0; v < 256; ++v) {
     const auto u = static_cast<uint8_t>(v);
@@ -446,7 +503,6 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
   ByteTable ofGrey, ofLuma;
   MakeByteTable(greyOfGrey, ofGrey);
   MakeByteTable(grey, ofLuma);
-  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
   const GreyGroupMasks masks{{Load(kGather0.v), Load(kGather1.v), Load(kGather2.v)},
                              {Load(kScatter0.v), Load(kScatter1.v), Load(kScatter2.v)}};
   frame = AsOneRow(frame);
