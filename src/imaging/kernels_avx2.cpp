@@ -599,14 +599,15 @@ inline void CountPixel(const uint8_t* p, const LumaTables& luma, HistogramCounts
   }
 }
 
-// Histograms. Grey groups of 32 pixels count their blue bytes into four interleaved tables, so
+// Histograms. Grey groups of 32 pixels count their blue bytes into eight interleaved tables, so
 // runs of equal values do not wait on one counter. Pixels of other groups are mostly near grey
 // (after the vignetting correction their bytes differ by at most one): blocks of eight such pixels
 // count once per pixel under the key G x 9 + (B - G + 1) x 3 + (R - G + 1), resolved into the
-// four histograms at the end.
+// four histograms at the end, alternating between two tables for the same reason.
 constexpr int kNearGreyKeys = 256 * 9;
+constexpr int kGreyTables = 8;
 
-RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t* nearGrey) {
+RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t (*nearGrey)[kNearGreyKeys]) {
   const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
                                             reinterpret_cast<const __m128i*>(q));
   const __m256i blue = _mm256_shuffle_epi8(bytes, Load(kBlueDwords.v));
@@ -626,13 +627,16 @@ RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t* nearGrey) {
   alignas(16) uint32_t keys[8];
   Store128(keys, _mm256_castsi256_si128(key));
   Store128(keys + 4, _mm256_extracti128_si256(key, 1));
-  for (int i = 0; i < 8; ++i) ++nearGrey[keys[i]];
+  for (int i = 0; i < 8; i += 2) {
+    ++nearGrey[0][keys[i]];
+    ++nearGrey[1][keys[i + 1]];
+  }
   return true;
 }
 
 RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& counts) {
-  uint32_t partial[4][256] = {};
-  uint32_t nearGrey[kNearGreyKeys] = {};
+  uint32_t partial[kGreyTables][256] = {};
+  uint32_t nearGrey[2][kNearGreyKeys] = {};
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     const uint8_t* line = frame.data + row * frame.stride;
@@ -640,11 +644,8 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
     for (; x + 34 <= frame.width; x += 32) {  // the near-grey loads read four bytes past the group
       const uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
-        for (int i = 0; i < 32; i += 4) {
-          ++partial[0][p[3 * i]];
-          ++partial[1][p[3 * i + 3]];
-          ++partial[2][p[3 * i + 6]];
-          ++partial[3][p[3 * i + 9]];
+        for (int i = 0; i < 32; i += kGreyTables) {
+          for (int t = 0; t < kGreyTables; ++t) ++partial[t][p[3 * (i + t)]];
         }
         continue;
       }
@@ -658,10 +659,10 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
     for (; x < frame.width; ++x) CountPixel(line + 3 * x, luma, counts);
   }
   for (int v = 0; v < 256; ++v) {
-    counts.greyPixels[v] += partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+    for (int t = 0; t < kGreyTables; ++t) counts.greyPixels[v] += partial[t][v];
   }
   for (int key = 0; key < kNearGreyKeys; ++key) {
-    const uint32_t n = nearGrey[key];
+    const uint32_t n = nearGrey[0][key] + nearGrey[1][key];
     if (n == 0) continue;
     const int green = key / 9;
     const auto blue = static_cast<uint8_t>(green + (key % 9) / 3 - 1);
