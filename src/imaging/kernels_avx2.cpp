@@ -437,7 +437,64 @@ RQ_AVX2 inline __m256i LumaGroup(const uint8_t* p, const IntegerLuma& shortcut,
   return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
 }
 
+// The luma of grey pixels as bytes: v less one where `lowered` has bit v set. The bit's byte comes
+// from a 32-byte table in two 16-byte halves (bit 7 of v picks the half), the bit within it from
+// a table of single bits.
+struct LoweredLookup {
+  __m256i bytesLow, bytesHigh, bits;
+};
+
+RQ_AVX2 LoweredLookup MakeLoweredLookup(const IntegerLuma& shortcut) {
+  alignas(16) uint8_t bytes[32];
+  std::memcpy(bytes, shortcut.lowered, sizeof bytes);
+  alignas(16) uint8_t bits[16];
+  for (int i = 0; i < 16; ++i) bits[i] = static_cast<uint8_t>(1u << (i % 8));
+  return {_mm256_broadcastsi128_si256(Load128(bytes)),
+          _mm256_broadcastsi128_si256(Load128(bytes + 16)),
+          _mm256_broadcastsi128_si256(Load128(bits))};
+}
+
+RQ_AVX2 inline __m256i GreyLuma(const LoweredLookup& t, __m256i v) {
+  const __m256i byteIndex = _mm256_and_si256(_mm256_srli_epi16(v, 3), _mm256_set1_epi8(0x0F));
+  const __m256i byte = _mm256_blendv_epi8(_mm256_shuffle_epi8(t.bytesLow, byteIndex),
+                                          _mm256_shuffle_epi8(t.bytesHigh, byteIndex), v);
+  const __m256i bit = _mm256_shuffle_epi8(t.bits, _mm256_and_si256(v, _mm256_set1_epi8(7)));
+  // All ones (minus one) where the bit is set.
+  return _mm256_add_epi8(v, _mm256_cmpeq_epi8(_mm256_and_si256(byte, bit), bit));
+}
+
+// The grey path when the table is a ramp: the luma in integers and the ramp in arithmetic, with no
+// table lookups.
+RQ_AVX2 void ApplyGreyRamp(Frame frame, const uint8_t* grey, const LumaTables& luma,
+                           const LevelRamp& ramp, const IntegerLuma& integerLuma) {
+  const LevelRamp ramps[3] = {ramp, ramp, ramp};
+  RampConstants c;
+  MakeRampConstants(ramps, c);
+  const LoweredLookup lowered = MakeLoweredLookup(integerLuma);
+  const GreyGroupMasks masks{{Load(kGather0.v), Load(kGather1.v), Load(kGather2.v)},
+                             {Load(kScatter0.v), Load(kScatter1.v), Load(kScatter2.v)}};
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* line = frame.data + row * frame.stride;
+    int x = 0;
+    for (; x + 34 <= frame.width; x += 32) {
+      uint8_t* p = line + 3 * x;
+      const __m256i y = GroupIsGrey(p) ? GreyLuma(lowered, GatherValues(masks, p))
+                                       : LumaGroup(p, integerLuma, luma);
+      ScatterValues(masks, RampVector(y, c, 0), p);
+    }
+    for (uint8_t* p = line + 3 * x; x < frame.width; ++x, p += 3) {
+      p[0] = p[1] = p[2] = grey[Luma(luma, p[0], p[1], p[2])];
+    }
+  }
+}
+
 RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
+  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
+  LevelRamp ramp;
+  if (integerLuma.usable && RampFromTable(grey, ramp)) {
+    ApplyGreyRamp(AsOneRow(frame), grey, luma, ramp, integerLuma);
+    return;
+  }
   alignas(16) uint8_t greyOfGrey[256];
   for (int v = 0; v < 256; ++v) {
     const auto u = static_cast<uint8_t>(v);
@@ -446,7 +503,6 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
   ByteTable ofGrey, ofLuma;
   MakeByteTable(greyOfGrey, ofGrey);
   MakeByteTable(grey, ofLuma);
-  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
   const GreyGroupMasks masks{{Load(kGather0.v), Load(kGather1.v), Load(kGather2.v)},
                              {Load(kScatter0.v), Load(kScatter1.v), Load(kScatter2.v)}};
   frame = AsOneRow(frame);
@@ -543,14 +599,15 @@ inline void CountPixel(const uint8_t* p, const LumaTables& luma, HistogramCounts
   }
 }
 
-// Histograms. Grey groups of 32 pixels count their blue bytes into four interleaved tables, so
+// Histograms. Grey groups of 32 pixels count their blue bytes into eight interleaved tables, so
 // runs of equal values do not wait on one counter. Pixels of other groups are mostly near grey
 // (after the vignetting correction their bytes differ by at most one): blocks of eight such pixels
 // count once per pixel under the key G x 9 + (B - G + 1) x 3 + (R - G + 1), resolved into the
-// four histograms at the end.
+// four histograms at the end, alternating between two tables for the same reason.
 constexpr int kNearGreyKeys = 256 * 9;
+constexpr int kGreyTables = 8;
 
-RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t* nearGrey) {
+RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t (*nearGrey)[kNearGreyKeys]) {
   const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
                                             reinterpret_cast<const __m128i*>(q));
   const __m256i blue = _mm256_shuffle_epi8(bytes, Load(kBlueDwords.v));
@@ -570,13 +627,16 @@ RQ_AVX2 inline bool CountNearGrey(const uint8_t* q, uint32_t* nearGrey) {
   alignas(16) uint32_t keys[8];
   Store128(keys, _mm256_castsi256_si128(key));
   Store128(keys + 4, _mm256_extracti128_si256(key, 1));
-  for (int i = 0; i < 8; ++i) ++nearGrey[keys[i]];
+  for (int i = 0; i < 8; i += 2) {
+    ++nearGrey[0][keys[i]];
+    ++nearGrey[1][keys[i + 1]];
+  }
   return true;
 }
 
 RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& counts) {
-  uint32_t partial[4][256] = {};
-  uint32_t nearGrey[kNearGreyKeys] = {};
+  uint32_t partial[kGreyTables][256] = {};
+  uint32_t nearGrey[2][kNearGreyKeys] = {};
   frame = AsOneRow(frame);
   for (int row = 0; row < frame.height; ++row) {
     const uint8_t* line = frame.data + row * frame.stride;
@@ -584,11 +644,8 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
     for (; x + 34 <= frame.width; x += 32) {  // the near-grey loads read four bytes past the group
       const uint8_t* p = line + 3 * x;
       if (GroupIsGrey(p)) {
-        for (int i = 0; i < 32; i += 4) {
-          ++partial[0][p[3 * i]];
-          ++partial[1][p[3 * i + 3]];
-          ++partial[2][p[3 * i + 6]];
-          ++partial[3][p[3 * i + 9]];
+        for (int i = 0; i < 32; i += kGreyTables) {
+          for (int t = 0; t < kGreyTables; ++t) ++partial[t][p[3 * (i + t)]];
         }
         continue;
       }
@@ -602,10 +659,10 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
     for (; x < frame.width; ++x) CountPixel(line + 3 * x, luma, counts);
   }
   for (int v = 0; v < 256; ++v) {
-    counts.greyPixels[v] += partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+    for (int t = 0; t < kGreyTables; ++t) counts.greyPixels[v] += partial[t][v];
   }
   for (int key = 0; key < kNearGreyKeys; ++key) {
-    const uint32_t n = nearGrey[key];
+    const uint32_t n = nearGrey[0][key] + nearGrey[1][key];
     if (n == 0) continue;
     const int green = key / 9;
     const auto blue = static_cast<uint8_t>(green + (key % 9) / 3 - 1);
