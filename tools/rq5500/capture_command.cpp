@@ -20,6 +20,7 @@
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
 #include "imaging/vignetting.h"
+#include "output_file.h"
 #include "platform/event.h"
 #include "platform/terminal.h"
 #include "png_writer.h"
@@ -234,14 +235,9 @@ int RunCapture(const std::vector<std::string>& args) {
   if (!Interpret(settings, error)) return Fail(kExitUsage, error);
   if (!device.Apply(error)) return Fail(kExitUsage, error);
 
-  std::FILE* file = std::fopen(settings.out.c_str(), "wb");
-  if (file == nullptr) return Fail(kExitFailure, "cannot write " + settings.out);
-  const auto discard = [&](int code) {
-    std::fclose(file);
-    std::remove(settings.out.c_str());
-    return code;
-  };
-  if (IsDevicePresent() == 0) return discard(Fail(kExitFailure, "no camera attached"));
+  OutputFile file(settings.out);
+  if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
 
   auto engine =
       std::make_unique<CommUsbRq5500>(kSettingsKeyPath, kSettingsSection, kSettingsFileSpec,
@@ -249,8 +245,8 @@ int RunCapture(const std::vector<std::string>& args) {
   if (!engine->Start()) {
     const bool opened = engine->IsOpen();
     engine->Stop();
-    return discard(Fail(kExitFailure, opened ? "the camera rejected its sensor initialisation"
-                                             : "the camera could not be opened"));
+    return Fail(kExitFailure, opened ? "the camera rejected its sensor initialisation"
+                                     : "the camera could not be opened");
   }
   ApplySettings(*engine, settings);
   std::vector<uint8_t> raw(device::kRawFrameBytes);
@@ -258,10 +254,8 @@ int RunCapture(const std::vector<std::string>& args) {
   const int code = Stream(*engine, settings.frames, raw, output, platform::StdoutIsTerminal());
   if (code == kExitOk) PrintStatistics(*engine);
   engine->Stop();
-  if (code != kExitOk) return discard(code);
-  const bool written = WriteImage(file, settings.format, output);
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(settings.out.c_str());
+  if (code != kExitOk) return code;
+  if (!file.Finish(WriteImage(file.Get(), settings.format, output))) {
     return Fail(kExitFailure, "cannot write " + settings.out);
   }
   return kExitOk;

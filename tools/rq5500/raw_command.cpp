@@ -10,6 +10,7 @@
 #include "device/device_names.h"
 #include "device/dtusb_rq5500.h"
 #include "device/sensor_timing.h"
+#include "output_file.h"
 #include "pgm_writer.h"
 #include "platform/clock.h"
 #include "platform/event.h"
@@ -85,20 +86,15 @@ int RunRaw(const std::vector<std::string>& args) {
   if (settings.out.empty()) return Fail(kExitUsage, "option --out FILE.pgm is required");
   if (!device.Apply(error)) return Fail(kExitUsage, error);
 
-  std::FILE* file = std::fopen(settings.out.c_str(), "wb");
-  if (file == nullptr) return Fail(kExitFailure, "cannot write " + settings.out);
-  const auto discard = [&](int code) {
-    std::fclose(file);
-    std::remove(settings.out.c_str());
-    return code;
-  };
+  OutputFile file(settings.out);
+  if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
 
-  if (IsDevicePresent() == 0) return discard(Fail(kExitFailure, "no camera attached"));
+  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
   auto link = std::make_unique<device::CdtusbRq5500>(static_cast<uint8_t>(settings.level));
   link->Open();
-  if (!link->IsOpen()) return discard(Fail(kExitFailure, "the camera could not be opened"));
+  if (!link->IsOpen()) return Fail(kExitFailure, "the camera could not be opened");
   if (!link->InitSensor()) {
-    return discard(Fail(kExitFailure, "the camera rejected its sensor initialisation"));
+    return Fail(kExitFailure, "the camera rejected its sensor initialisation");
   }
   link->ProgramExposure(settings.exposureUs);
   link->ProgramGain(static_cast<uint16_t>(settings.gain));
@@ -107,10 +103,8 @@ int RunRaw(const std::vector<std::string>& args) {
   std::vector<uint8_t> frame(device::kRawFrameBytes);
   const int code = Capture(*link, settings, frame, platform::StdoutIsTerminal());
   link->Close();
-  if (code != kExitOk) return discard(code);
-  const bool written = WritePgm(file, device::kFrameWidth, device::kFrameHeight, frame.data());
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(settings.out.c_str());
+  if (code != kExitOk) return code;
+  if (!file.Finish(WritePgm(file.Get(), device::kFrameWidth, device::kFrameHeight, frame.data()))) {
     return Fail(kExitFailure, "cannot write " + settings.out);
   }
   return kExitOk;
