@@ -133,6 +133,17 @@ void BM_MirrorHorizontal(benchmark::State& state) {
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
+// Both flips as the pipeline runs them, in one pass.
+void BM_MirrorAndFlip(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds();
+  Fixture f;
+  for (auto _ : state) {
+    MirrorAndFlip(kWidth, kHeight, f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
+}
+
 // Levels on a camera frame (grey pixels); levels keep a grey frame grey.
 void BM_ApplyLevels(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds();
@@ -220,6 +231,7 @@ BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_ExpandGreyToBgr);
 BENCHMARK(BM_FlipVertical);
 BENCHMARK(BM_MirrorHorizontal);
+BENCHMARK(BM_MirrorAndFlip);
 BENCHMARK(BM_ApplyLevels)->ArgName("monochrome")->Arg(0)->Arg(1);
 BENCHMARK(BM_ApplyLevelsAfterVignetting)->ArgName("monochrome")->Arg(0)->Arg(1);
 BENCHMARK(BM_CorrectVignetting);

@@ -60,6 +60,10 @@ void FlipVertical(int32_t width, int32_t height, uint8_t* output) {
   kernels::Active().flipRows(kernels::Frame{output, width, height, OutputStride(width)});
 }
 
+void MirrorAndFlip(int32_t width, int32_t height, uint8_t* output) {
+  kernels::Active().rotateHalfTurn(kernels::Frame{output, width, height, OutputStride(width)});
+}
+
 void SetShowAERect(ProcessingContext* context, int32_t show) {
   if (context != nullptr) context->showAERect = show;
 }

@@ -15,6 +15,8 @@ void ExpandGreyToBgr(const ProcessingContext* context, const uint8_t* raw, uint8
 void OverlayAERect(ProcessingContext* context, uint8_t* output);
 void MirrorHorizontal(int32_t width, int32_t height, uint8_t* output);
 void FlipVertical(int32_t width, int32_t height, uint8_t* output);
+// MirrorHorizontal and FlipVertical in one pass over the frame.
+void MirrorAndFlip(int32_t width, int32_t height, uint8_t* output);
 
 void SetShowAERect(ProcessingContext* context, int32_t show);
 int32_t GetShowAERect(const ProcessingContext* context);

@@ -58,6 +58,8 @@ struct KernelSet {
   void (*mirrorRows)(Frame frame);
   // Reverses the row order.
   void (*flipRows)(Frame frame);
+  // mirrorRows and flipRows in one pass.
+  void (*rotateHalfTurn)(Frame frame);
   // B = blue[B], G = green[G], R = red[R].
   void (*applyChannelTables)(Frame frame, const uint8_t* blue, const uint8_t* green,
                              const uint8_t* red);

@@ -105,36 +105,69 @@ RQ_AVX2 inline __m256i LoadPair(const uint8_t* low, const uint8_t* high) {
                              reinterpret_cast<const __m128i*>(low));
 }
 
-// Output vector 0 takes source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
+RQ_AVX2 MirrorMasks MakeMirrorMasks() {
+  return {Twice(kMirror01), Twice(kMirror02), Twice(kMirror10), Twice(kMirror11),
+          Twice(kMirror12), Twice(kMirror20), Twice(kMirror21)};
+}
+
+// The 16 pixels at l and the 16 at r, each block reversed, change places. Output vector 0 takes
+// source bytes 30-47, vector 1 bytes 15-32, vector 2 bytes 0-17.
+RQ_AVX2 inline void SwapReversedBlocks(const MirrorMasks& m, uint8_t* l, uint8_t* r) {
+  const __m256i a = LoadPair(l, r), b = LoadPair(l + 16, r + 16), c = LoadPair(l + 32, r + 32);
+  const __m256i out[3] = {
+      _mm256_or_si256(_mm256_shuffle_epi8(b, m.m01), _mm256_shuffle_epi8(c, m.m02)),
+      _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(a, m.m10), _mm256_shuffle_epi8(b, m.m11)),
+                      _mm256_shuffle_epi8(c, m.m12)),
+      _mm256_or_si256(_mm256_shuffle_epi8(a, m.m20), _mm256_shuffle_epi8(b, m.m21))};
+  for (int k = 0; k < 3; ++k) {
+    _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(l + 16 * k),
+                         reinterpret_cast<__m128i*>(r + 16 * k), out[k]);
+  }
+}
+
+inline void SwapPixels(uint8_t* a, uint8_t* b) {
+  uint8_t pixel[3];
+  std::memcpy(pixel, a, 3);
+  std::memcpy(a, b, 3);
+  std::memcpy(b, pixel, 3);
+}
+
+RQ_AVX2 void MirrorLine(const MirrorMasks& m, uint8_t* line, int width) {
+  int left = 0;
+  int right = width - 16;  // first pixel of the right block
+  for (; left + 16 <= right; left += 16, right -= 16) {
+    SwapReversedBlocks(m, line + 3 * left, line + 3 * right);
+  }
+  for (int a = left, b = right + 15; a < b; ++a, --b) SwapPixels(line + 3 * a, line + 3 * b);
+}
+
 RQ_AVX2 void MirrorRows(Frame frame) {
-  const MirrorMasks m{Twice(kMirror01), Twice(kMirror02), Twice(kMirror10), Twice(kMirror11),
-                      Twice(kMirror12), Twice(kMirror20), Twice(kMirror21)};
-  for (int row = 0; row < frame.height; ++row) {
-    uint8_t* line = frame.data + row * frame.stride;
-    int left = 0;
-    int right = frame.width - 16;  // first pixel of the right block
-    for (; left + 16 <= right; left += 16, right -= 16) {
-      uint8_t* l = line + 3 * left;
-      uint8_t* r = line + 3 * right;
-      const __m256i a = LoadPair(l, r), b = LoadPair(l + 16, r + 16), c = LoadPair(l + 32, r + 32);
-      const __m256i out[3] = {
-          _mm256_or_si256(_mm256_shuffle_epi8(b, m.m01), _mm256_shuffle_epi8(c, m.m02)),
-          _mm256_or_si256(
-              _mm256_or_si256(_mm256_shuffle_epi8(a, m.m10), _mm256_shuffle_epi8(b, m.m11)),
-              _mm256_shuffle_epi8(c, m.m12)),
-          _mm256_or_si256(_mm256_shuffle_epi8(a, m.m20), _mm256_shuffle_epi8(b, m.m21))};
-      for (int k = 0; k < 3; ++k) {
-        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(l + 16 * k),
-                             reinterpret_cast<__m128i*>(r + 16 * k), out[k]);
-      }
+  const MirrorMasks m = MakeMirrorMasks();
+  for (int row = 0; row < frame.height; ++row)
+    MirrorLine(m, frame.data + row * frame.stride, frame.width);
+}
+
+// Mirror and flip in one pass: pixel x of the top row of a pair changes places with pixel
+// width - 1 - x of the bottom row, and the rows' padding bytes change places too.
+RQ_AVX2 void RotateHalfTurn(Frame frame) {
+  const MirrorMasks m = MakeMirrorMasks();
+  const size_t pixelBytes = 3 * static_cast<size_t>(frame.width);
+  int top = 0;
+  for (int bottom = frame.height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = frame.data + top * frame.stride;
+    uint8_t* b = frame.data + bottom * frame.stride;
+    int x = 0;
+    for (; x + 16 <= frame.width; x += 16) {
+      SwapReversedBlocks(m, a + 3 * x, b + 3 * (frame.width - 16 - x));
     }
-    for (int a = left, b = right + 15; a < b; ++a, --b) {
-      uint8_t pixel[3];
-      std::memcpy(pixel, line + 3 * a, 3);
-      std::memcpy(line + 3 * a, line + 3 * b, 3);
-      std::memcpy(line + 3 * b, pixel, 3);
+    for (; x < frame.width; ++x) SwapPixels(a + 3 * x, b + 3 * (frame.width - 1 - x));
+    for (size_t i = pixelBytes; i < frame.stride; ++i) {
+      const uint8_t t = a[i];
+      a[i] = b[i];
+      b[i] = t;
     }
   }
+  if (top == frame.height - 1 - top) MirrorLine(m, frame.data + top * frame.stride, frame.width);
 }
 
 RQ_AVX2 void FlipRows(Frame frame) {
@@ -677,8 +710,8 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
 
 }  // namespace
 
-const KernelSet kAvx2 = {ExpandGreyToBgr, MirrorRows,        FlipRows,       ApplyChannelTables,
-                         ApplyGreyTable,  CorrectVignetting, CountHistograms};
+const KernelSet kAvx2 = {ExpandGreyToBgr,    MirrorRows,     FlipRows,          RotateHalfTurn,
+                         ApplyChannelTables, ApplyGreyTable, CorrectVignetting, CountHistograms};
 
 }  // namespace kernels
 

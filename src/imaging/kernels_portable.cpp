@@ -19,16 +19,22 @@ void ExpandGreyToBgr(const uint8_t* raw, Frame frame) {
   }
 }
 
-void MirrorRows(Frame frame) {
-  for (int row = 0; row < frame.height; ++row) {
-    uint8_t* line = frame.data + row * frame.stride;
-    for (int left = 0, right = frame.width - 1; left < right; ++left, --right) {
-      uint8_t pixel[3];
-      std::memcpy(pixel, line + 3 * left, 3);
-      std::memcpy(line + 3 * left, line + 3 * right, 3);
-      std::memcpy(line + 3 * right, pixel, 3);
-    }
+void SwapPixels(uint8_t* a, uint8_t* b) {
+  uint8_t pixel[3];
+  std::memcpy(pixel, a, 3);
+  std::memcpy(a, b, 3);
+  std::memcpy(b, pixel, 3);
+}
+
+void MirrorLine(uint8_t* line, int width) {
+  for (int left = 0, right = width - 1; left < right; ++left, --right) {
+    SwapPixels(line + 3 * left, line + 3 * right);
   }
+}
+
+void MirrorRows(Frame frame) {
+  for (int row = 0; row < frame.height; ++row)
+    MirrorLine(frame.data + row * frame.stride, frame.width);
 }
 
 void FlipRows(Frame frame) {
@@ -43,6 +49,24 @@ void FlipRows(Frame frame) {
       std::memcpy(b + done, scratch, n);
     }
   }
+}
+
+// Pixel x of the top row of a pair changes places with pixel width - 1 - x of the bottom row, and
+// the rows' padding bytes change places too.
+void RotateHalfTurn(Frame frame) {
+  const size_t pixelBytes = 3 * static_cast<size_t>(frame.width);
+  int top = 0;
+  for (int bottom = frame.height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = frame.data + top * frame.stride;
+    uint8_t* b = frame.data + bottom * frame.stride;
+    for (int x = 0; x < frame.width; ++x) SwapPixels(a + 3 * x, b + 3 * (frame.width - 1 - x));
+    for (size_t i = pixelBytes; i < frame.stride; ++i) {
+      const uint8_t t = a[i];
+      a[i] = b[i];
+      b[i] = t;
+    }
+  }
+  if (top == frame.height - 1 - top) MirrorLine(frame.data + top * frame.stride, frame.width);
 }
 
 void ApplyChannelTables(Frame frame, const uint8_t* blue, const uint8_t* green,
@@ -108,7 +132,8 @@ void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& count
 
 }  // namespace
 
-const KernelSet kPortable = {ExpandGreyToBgr, MirrorRows,        FlipRows,       ApplyChannelTables,
-                             ApplyGreyTable,  CorrectVignetting, CountHistograms};
+const KernelSet kPortable = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
+                             RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
+                             CorrectVignetting, CountHistograms};
 
 }  // namespace kernels

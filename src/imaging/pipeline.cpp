@@ -24,10 +24,13 @@ int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output)
   if (LevelsActive(context)) ApplyLevels(context, output);
   if (context->showAERect != 0) OverlayAERect(context, output);
   const int32_t flags = context->flipFlags;
-  if ((flags & kFlipMirror) != 0) {
+  const bool mirror = (flags & kFlipMirror) != 0;
+  const bool flip = (flags & kFlipVertical) != 0;
+  if (mirror && flip) {
+    MirrorAndFlip(context->outputWidth, context->outputHeight, output);
+  } else if (mirror) {
     MirrorHorizontal(context->outputWidth, context->outputHeight, output);
-  }
-  if ((flags & kFlipVertical) != 0) {
+  } else if (flip) {
     FlipVertical(context->outputWidth, context->outputHeight, output);
   }
   return 1;

@@ -153,6 +153,25 @@ TEST_F(PipelineEquivalence, ColourInputMatchesReference) {
   }
 }
 
+// The single pass for both flips moves every byte, padding included, where the two passes do; on
+// widths with and without vector blocks and tails, odd and even heights.
+TEST_F(PipelineEquivalence, MirrorAndFlipMatchesMirrorThenFlip) {
+  std::mt19937 random(11);
+  for (const kernels::Level level : Levels()) {
+    kernels::UseLevel(level);
+    for (const Size size : {Size{1360, 5}, Size{37, 11}, Size{71, 6}, Size{16, 1}, Size{1, 2}}) {
+      const std::vector<uint8_t> input =
+          RandomBytes(random, OutputStride(size.width) * static_cast<size_t>(size.height));
+      std::vector<uint8_t> once = input, twice = input;
+      MirrorAndFlip(size.width, size.height, once.data());
+      MirrorHorizontal(size.width, size.height, twice.data());
+      FlipVertical(size.width, size.height, twice.data());
+      EXPECT_EQ(once, twice) << size.width << "x" << size.height << " level "
+                             << static_cast<int>(level);
+    }
+  }
+}
+
 // Level tables that are no ramp (never built by the levels themselves) still apply exactly.
 TEST_F(PipelineEquivalence, ArbitraryLevelTablesMatchReference) {
   ContextPtr context = Create(64, 4);
