@@ -29,6 +29,7 @@
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
 #include "imaging/vignetting.h"
+#include "memcpy_timing.h"
 #include "sim/bus.h"
 
 namespace {
@@ -46,25 +47,6 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace {
 
 const size_t kOutputBytes = OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
-
-// Mean time of one memcpy of bytes over a quarter of a second, warm.
-double MemcpySeconds(size_t bytes) {
-  std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
-  for (int i = 0; i < 50; ++i) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::ClobberMemory();
-  }
-  const auto start = std::chrono::steady_clock::now();
-  int copies = 0;
-  double elapsed = 0;
-  while (elapsed < 0.25) {
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::ClobberMemory();
-    ++copies;
-    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  return elapsed / copies;
-}
 
 // Ratio counters: the benchmark's time per iteration over reference seconds.
 void ReportRatio(benchmark::State& state, const char* name, double seconds) {

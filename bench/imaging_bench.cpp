@@ -21,6 +21,7 @@
 #include "imaging/measurement.h"
 #include "imaging/pipeline.h"
 #include "imaging/vignetting.h"
+#include "memcpy_timing.h"
 
 namespace {
 
@@ -29,26 +30,6 @@ constexpr int32_t kHeight = 1024;
 constexpr size_t kRawBytes = static_cast<size_t>(kWidth) * kHeight;
 constexpr size_t kFrameBytes = 3 * kRawBytes;  // rows carry no padding at this width
 constexpr double kMemcpyTouched = 2.0 * kFrameBytes;
-
-// Mean time of one frame-sized memcpy over a quarter of a second, warm, measured right before each
-// benchmark so that both see the machine in the same state.
-double MemcpySeconds() {
-  std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-  for (int i = 0; i < 100; ++i) {
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::ClobberMemory();
-  }
-  const auto start = std::chrono::steady_clock::now();
-  int copies = 0;
-  double elapsed = 0;
-  while (elapsed < 0.25) {
-    std::memcpy(to.data(), from.data(), kFrameBytes);
-    benchmark::ClobberMemory();
-    ++copies;
-    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  return elapsed / copies;
-}
 
 void ReportBound(benchmark::State& state, double memcpySeconds, double touchedBytes) {
   const double bound = memcpySeconds * touchedBytes / kMemcpyTouched;
@@ -94,7 +75,7 @@ struct Fixture {
 };
 
 void BM_Memcpy(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
   for (auto _ : state) {
     std::memcpy(to.data(), from.data(), kFrameBytes);
@@ -104,7 +85,7 @@ void BM_Memcpy(benchmark::State& state) {
 }
 
 void BM_ExpandGreyToBgr(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
     ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
@@ -114,7 +95,7 @@ void BM_ExpandGreyToBgr(benchmark::State& state) {
 }
 
 void BM_FlipVertical(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
     FlipVertical(kWidth, kHeight, f.output.data());
@@ -124,7 +105,7 @@ void BM_FlipVertical(benchmark::State& state) {
 }
 
 void BM_MirrorHorizontal(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
     MirrorHorizontal(kWidth, kHeight, f.output.data());
@@ -135,7 +116,7 @@ void BM_MirrorHorizontal(benchmark::State& state) {
 
 // Both flips as the pipeline runs them, in one pass.
 void BM_MirrorAndFlip(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
     MirrorAndFlip(kWidth, kHeight, f.output.data());
@@ -146,7 +127,7 @@ void BM_MirrorAndFlip(benchmark::State& state) {
 
 // Levels on a camera frame (grey pixels); levels keep a grey frame grey.
 void BM_ApplyLevels(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.Levels();
   f.context->monochrome = static_cast<int32_t>(state.range(0));
@@ -159,7 +140,7 @@ void BM_ApplyLevels(benchmark::State& state) {
 
 // Levels on the output of the vignetting correction, whose pixels are no longer grey.
 void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.Levels();
   f.Vignetting();
@@ -177,7 +158,7 @@ void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
 }
 
 void BM_CorrectVignetting(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.Vignetting();
   CorrectVignetting(f.context, f.output.data());  // derives its tables once
@@ -193,7 +174,7 @@ void BM_CorrectVignetting(benchmark::State& state) {
 
 // Histograms of a camera frame (range 0) or of a vignetting-corrected one (range 1).
 void BM_ComputeHistograms(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   if (state.range(0) != 0) {
     f.Vignetting();
@@ -209,7 +190,7 @@ void BM_ComputeHistograms(benchmark::State& state) {
 // Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip. The
 // bound is the sum of the steps' bounds.
 void BM_RunPipeline(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds();
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.Levels();
   f.Vignetting();
