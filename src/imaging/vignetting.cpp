@@ -10,9 +10,13 @@
 // What CorrectVignetting derives from the gains, on the thread that applies them: the outputs of
 // every grey value at every distance (rows per value, so neighbouring pixels share cache lines) and
 // the coefficients for the other pixels. `builtFrom` holds the gains they were made from, `current`
-// the gains of this frame.
+// the gains of this frame. Rows at the same distance above and below the centre have equal distance
+// indices: `rowOrder` visits such rows one after the other and `indexRowOf` names, per row, the
+// first of them, whose indices the pair then shares while they are still in cache.
 struct VignettingCache {
   int32_t entries = 0;
+  int32_t* rowOrder = nullptr;
+  int32_t* indexRowOf = nullptr;
   double* current = nullptr;
   double* builtFrom = nullptr;
   uint32_t* greyOutput = nullptr;
@@ -24,6 +28,8 @@ struct VignettingCache {
     delete[] builtFrom;
     delete[] greyOutput;
     delete[] terms;
+    delete[] rowOrder;
+    delete[] indexRowOf;
   }
 };
 
@@ -40,6 +46,27 @@ void FillDistanceIndex(ProcessingContext* context) {
     for (int32_t x = 0; x < context->rawWidth; ++x) {
       const int64_t dx = cx - x;
       *index++ = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    }
+  }
+}
+
+// Pairs each row with its mirror image about the centre row when their indices are equal.
+void PairMirrorRows(const ProcessingContext* context, VignettingCache& cache) {
+  const int32_t height = context->outputHeight;
+  const size_t width = static_cast<size_t>(context->outputWidth);
+  const int32_t cy = context->rawHeight / 2;
+  for (int32_t row = 0; row < height; ++row) cache.indexRowOf[row] = row;
+  int32_t visited = 0;
+  for (int32_t row = 0; row < height; ++row) {
+    if (cache.indexRowOf[row] != row) continue;
+    cache.rowOrder[visited++] = row;
+    const int64_t mirror = 2 * static_cast<int64_t>(cy) - row;
+    if (mirror <= row || mirror >= height) continue;
+    const int32_t* indices = context->distanceIndex + row * width;
+    const int32_t* mirrorIndices = context->distanceIndex + static_cast<size_t>(mirror) * width;
+    if (std::memcmp(indices, mirrorIndices, sizeof(int32_t) * width) == 0) {
+      cache.indexRowOf[mirror] = row;
+      cache.rowOrder[visited++] = static_cast<int32_t>(mirror);
     }
   }
 }
@@ -80,14 +107,17 @@ bool AllocateVignetting(ProcessingContext* context) {
     cache->builtFrom = new (std::nothrow) double[entries];
     cache->greyOutput = new (std::nothrow) uint32_t[static_cast<size_t>(entries) << 8];
     cache->terms = new (std::nothrow) kernels::VignettingTerms[entries];
+    cache->rowOrder = new (std::nothrow) int32_t[context->outputHeight];
+    cache->indexRowOf = new (std::nothrow) int32_t[context->outputHeight];
   }
   if (context->distanceIndex == nullptr || context->vignettingGain == nullptr || cache == nullptr ||
       cache->current == nullptr || cache->builtFrom == nullptr || cache->greyOutput == nullptr ||
-      cache->terms == nullptr) {
+      cache->terms == nullptr || cache->rowOrder == nullptr || cache->indexRowOf == nullptr) {
     FreeVignetting(context);
     return false;
   }
   FillDistanceIndex(context);
+  PairMirrorRows(context, *cache);
   return true;
 }
 
@@ -123,10 +153,15 @@ void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
       std::memcmp(cache->current, cache->builtFrom, sizeof(double) * cache->entries) != 0) {
     RebuildCache(*cache);
   }
-  const kernels::Frame frame{buffer, context->outputWidth, context->outputHeight,
-                             OutputStride(context->outputWidth)};
-  kernels::Active().correctVignetting(frame, context->distanceIndex, cache->greyOutput,
-                                      cache->entries, cache->terms);
+  const size_t stride = OutputStride(context->outputWidth);
+  const size_t width = static_cast<size_t>(context->outputWidth);
+  const auto correct = kernels::Active().correctVignetting;
+  for (int32_t i = 0; i < context->outputHeight; ++i) {
+    const int32_t row = cache->rowOrder[i];
+    const kernels::Frame line{buffer + row * stride, context->outputWidth, 1, stride};
+    correct(line, context->distanceIndex + cache->indexRowOf[row] * width, cache->greyOutput,
+            cache->entries, cache->terms);
+  }
 }
 
 void SetVignettingEnable(ProcessingContext* context, int32_t enable) {
