@@ -9,18 +9,17 @@
 //   every step on (range 1), over one memcpy of an output frame (4,177,920 bytes).
 // Every benchmark also reports allocs_per_frame, heap allocations per iteration of its loop.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "device/device_backend.h"
 #include "device/link_protocol.h"
 #include "engine/comm_usb_rq5500.h"
@@ -29,7 +28,6 @@
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
 #include "imaging/vignetting.h"
-#include "memcpy_timing.h"
 #include "sim/bus.h"
 
 namespace {
@@ -174,14 +172,10 @@ BENCHMARK(BM_ProcessFrame)->ArgName("all_steps")->Arg(0)->Arg(1)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The engine loads and saves its settings: keep them in a throw-away config folder.
-  std::string folder = (std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string();
-  if (mkdtemp(&folder[0]) == nullptr) return 1;
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  const TemporarySettingsFolder settings;
+  if (!settings.Ready()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return 0;
 }

@@ -4,16 +4,15 @@
 // relative to memcpy's 2 x 4,177,920), and "bound_us", that time. (The counter's unit shows as
 // seconds; the value is a plain ratio.)
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "imaging/context.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/kernels.h"
@@ -21,7 +20,6 @@
 #include "imaging/measurement.h"
 #include "imaging/pipeline.h"
 #include "imaging/vignetting.h"
-#include "memcpy_timing.h"
 
 namespace {
 
@@ -222,10 +220,8 @@ BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The context loads and saves its settings: keep them in a throw-away config folder.
-  std::string folder = (std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string();
-  if (mkdtemp(&folder[0]) == nullptr) return 1;
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  const TemporarySettingsFolder settings;
+  if (!settings.Ready()) return 1;
   // --portable measures the fallback kernels of processors without AVX2.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -239,7 +235,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return 0;
 }

@@ -1,10 +1,12 @@
-#include "memcpy_timing.h"
+#include "bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 double MemcpySeconds(size_t bytes) {
@@ -23,4 +25,15 @@ double MemcpySeconds(size_t bytes) {
     elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   return elapsed / copies;
+}
+
+TemporarySettingsFolder::TemporarySettingsFolder()
+    : folder_((std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string()) {
+  ready_ = mkdtemp(&folder_[0]) != nullptr && setenv("XDG_CONFIG_HOME", folder_.c_str(), 1) == 0;
+}
+
+TemporarySettingsFolder::~TemporarySettingsFolder() {
+  if (!ready_) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(folder_, ignored);
 }
