@@ -170,6 +170,23 @@ void BM_CorrectVignetting(benchmark::State& state) {
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
 }
 
+// A frame right after the vignetting settings changed: the correction first derives its tables
+// again from the new gains.
+void BM_CorrectVignettingAfterChange(benchmark::State& state) {
+  Fixture f;
+  f.Vignetting();
+  double amount = 0.8;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    amount = amount == 0.8 ? 0.7 : 0.8;
+    SetVignetting(f.context, amount, 0.1);
+    state.ResumeTiming();
+    CorrectVignetting(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 // Histograms of a camera frame (range 0) or of a vignetting-corrected one (range 1).
 void BM_ComputeHistograms(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
@@ -214,6 +231,7 @@ BENCHMARK(BM_MirrorAndFlip);
 BENCHMARK(BM_ApplyLevels)->ArgName("monochrome")->Arg(0)->Arg(1);
 BENCHMARK(BM_ApplyLevelsAfterVignetting)->ArgName("monochrome")->Arg(0)->Arg(1);
 BENCHMARK(BM_CorrectVignetting);
+BENCHMARK(BM_CorrectVignettingAfterChange);
 BENCHMARK(BM_ComputeHistograms)->ArgName("after_vignetting")->Arg(0)->Arg(1);
 BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
 

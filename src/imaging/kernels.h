@@ -41,6 +41,25 @@ void CorrectVignettingPixel(const VignettingTerms& terms, uint8_t* pixel);
 // The corrected bytes of grey pixel v packed as blue | green << 8 | red << 16.
 uint32_t CorrectedGrey(const VignettingTerms& terms, uint8_t v);
 
+// What the vignetting kernels look up per distance index j (`count` entries, plus 8 of padding
+// after the line tables so vector loads may start at any index).
+struct VignettingTables {
+  int32_t count;
+  // greyOutput[v * count + j] is CorrectedGrey(terms[j], v): neighbouring pixels, whose indices
+  // differ by at most one, then share cache lines.
+  const uint32_t* greyOutput;
+  const VignettingTerms* terms;
+  // The grey outputs at j as lines: channel c of grey v is (slope[j] * v + offset_c[j]) >> 16,
+  // clamped to 0-255, for every v. A negative slope marks an index whose outputs no such line
+  // reproduces.
+  const int32_t* slope;
+  const int32_t* blueOffset;
+  const int32_t* greenOffset;
+  const int32_t* redOffset;
+};
+constexpr int kVignettingLineShift = 16;
+constexpr int kVignettingLinePadding = 8;
+
 // Histogram counts. Pixels whose three bytes are equal count once into greyPixels[v]; the others
 // into luma, red, green and blue.
 struct HistogramCounts {
@@ -65,11 +84,10 @@ struct KernelSet {
                              const uint8_t* red);
   // All three bytes become grey[Luma(B, G, R)].
   void (*applyGreyTable)(Frame frame, const uint8_t* grey, const LumaTables& luma);
-  // distanceIndex holds one entry per pixel, rows of frame.width entries. greyOutput[v *
-  // indexCount + index] is CorrectedGrey(terms[index], v): neighbouring pixels, whose indices
-  // differ by at most one, then share cache lines.
-  void (*correctVignetting)(Frame frame, const int32_t* distanceIndex, const uint32_t* greyOutput,
-                            int32_t indexCount, const VignettingTerms* terms);
+  // Corrects rows (at most 32) that share one row of distance indices: pixel x has index
+  // least[x / 8] + above[x], with above[x] at most 7.
+  void (*correctVignetting)(Frame frame, const uint8_t* above, const int32_t* least,
+                            const VignettingTables& tables);
   // Adds the frame's pixels to counts.
   void (*countHistograms)(Frame frame, const LumaTables& luma, HistogramCounts& counts);
 };

@@ -562,62 +562,129 @@ RQ_AVX2 void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& 
   }
 }
 
-inline void CorrectOne(uint8_t* p, int32_t index, const uint32_t* greyOutput, int32_t indexCount,
-                       const VignettingTerms* terms) {
+inline void CorrectOne(uint8_t* p, int32_t index, const VignettingTables& tables) {
   if (IsGrey(p)) {
-    const uint32_t out = greyOutput[static_cast<size_t>(p[0]) * indexCount + index];
+    const uint32_t out = tables.greyOutput[static_cast<size_t>(p[0]) * tables.count + index];
     p[0] = static_cast<uint8_t>(out);
     p[1] = static_cast<uint8_t>(out >> 8);
     p[2] = static_cast<uint8_t>(out >> 16);
   } else {
-    CorrectVignettingPixel(terms[index], p);
+    CorrectVignettingPixel(tables.terms[index], p);
   }
 }
 
 // Packs the low three bytes of each dword of a lane into its first 12 bytes.
 constexpr Bytes32 kPackDwords =
     MakeShuffle([](int i) { return (i % 16) < 12 ? (i % 16) / 3 * 4 + (i % 16) % 3 : -128; });
+// Interleaves lane bytes b0-3 g0-3 r0-3 into b0 g0 r0 b1 ... in the first 12 bytes.
+constexpr Bytes32 kInterleavePlanes =
+    MakeShuffle([](int i) { return (i % 16) < 12 ? (i % 16) % 3 * 4 + (i % 16) / 3 : -128; });
+// The first 12 bytes of each lane, joined into 24.
+RQ_AVX2 inline void StoreLaneTriples(uint8_t* q, __m256i lanes) {
+  const __m256i joined =
+      _mm256_permutevar8x32_epi32(lanes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7));
+  Store128(q, _mm256_castsi256_si128(joined));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 16), _mm256_extracti128_si256(joined, 1));
+}
 
-// Vignetting: the outputs of eight grey pixels are loaded into one vector and stored as 24 bytes;
-// groups with other pixels go pixel by pixel.
-RQ_AVX2 void CorrectVignetting(Frame frame, const int32_t* distanceIndex,
-                               const uint32_t* greyOutput, int32_t indexCount,
-                               const VignettingTerms* terms) {
-  const __m256i pack = Load(kPackDwords.v);
-  const __m256i joinLanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
-  const auto at = [greyOutput, indexCount](const uint8_t* pixel, int32_t index) {
-    return static_cast<int>(greyOutput[static_cast<size_t>(pixel[0]) * indexCount + index]);
+// The grey outputs of eight pixels looked up one by one.
+RQ_AVX2 inline void LookUpGreyOutputs(uint8_t* q, const uint8_t* above, int32_t least,
+                                      const VignettingTables& tables) {
+  const auto at = [&tables, q, above, least](int i) {
+    return static_cast<int>(
+        tables.greyOutput[static_cast<size_t>(q[3 * i]) * tables.count + least + above[i]]);
   };
-  for (int row = 0; row < frame.height; ++row) {
-    uint8_t* line = frame.data + row * frame.stride;
-    const int32_t* index = distanceIndex + static_cast<size_t>(row) * frame.width;
-    int x = 0;
-    for (; x + 33 <= frame.width; x += 32) {
-      uint8_t* p = line + 3 * x;
-      if (!GroupIsGrey(p)) {
+  __m128i low = _mm_cvtsi32_si128(at(0));
+  low = _mm_insert_epi32(low, at(1), 1);
+  low = _mm_insert_epi32(low, at(2), 2);
+  low = _mm_insert_epi32(low, at(3), 3);
+  __m128i high = _mm_cvtsi32_si128(at(4));
+  high = _mm_insert_epi32(high, at(5), 1);
+  high = _mm_insert_epi32(high, at(6), 2);
+  high = _mm_insert_epi32(high, at(7), 3);
+  StoreLaneTriples(q, _mm256_shuffle_epi8(_mm256_set_m128i(high, low), Load(kPackDwords.v)));
+}
+
+// The lines of eight neighbouring pixels, picked from the tables.
+struct PickedLines {
+  __m256i slope, blue, green, red;
+};
+
+// The indices of eight neighbours span at most eight values, so one load from the smallest,
+// `least`, and a permutation pick each pixel's line. False when one of them has no line.
+RQ_AVX2 inline bool PickLines(const uint8_t* above, int32_t least, const VignettingTables& tables,
+                              PickedLines& lines) {
+  const __m256i pick =
+      _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(above)));
+  lines.slope = _mm256_permutevar8x32_epi32(Load(tables.slope + least), pick);
+  if (_mm256_movemask_ps(_mm256_castsi256_ps(lines.slope)) != 0) return false;
+  lines.blue = _mm256_permutevar8x32_epi32(Load(tables.blueOffset + least), pick);
+  lines.green = _mm256_permutevar8x32_epi32(Load(tables.greenOffset + least), pick);
+  lines.red = _mm256_permutevar8x32_epi32(Load(tables.redOffset + least), pick);
+  return true;
+}
+
+// Per lane, bytes b0 g0 b1 g1 b2 g2 b3 g3 r0 0 r1 0 r2 0 r3 0 to b0 g0 r0 b1 g1 r1 ... in the
+// first 12 bytes.
+constexpr Bytes32 kInterleaveLines = MakeShuffle([](int i) {
+  const int lane = i % 16, pixel = lane / 3, channel = lane % 3;
+  return lane >= 12 ? -128 : channel < 2 ? 2 * pixel + channel : 8 + 2 * pixel;
+});
+
+// The grey outputs of eight pixels from their lines; reads four bytes past them. Output channel c
+// is the upper half of rise + offset_c taken as a signed 16-bit value, which the byte pack clamps
+// to 0-255.
+RQ_AVX2 inline void ComputeGreyOutputs(uint8_t* q, const PickedLines& lines) {
+  static_assert(kVignettingLineShift == 16, "the upper halves are the outputs");
+  const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
+                                            reinterpret_cast<const __m128i*>(q));
+  const __m256i rise =
+      _mm256_mullo_epi32(_mm256_shuffle_epi8(bytes, Load(kBlueDwords.v)), lines.slope);
+  const __m256i blue = _mm256_srli_epi32(_mm256_add_epi32(rise, lines.blue), 16);
+  const __m256i green = _mm256_add_epi32(rise, lines.green);
+  const __m256i red = _mm256_srli_epi32(_mm256_add_epi32(rise, lines.red), 16);
+  const __m256i planes = _mm256_packus_epi16(_mm256_blend_epi16(blue, green, 0xAA), red);
+  StoreLaneTriples(q, _mm256_shuffle_epi8(planes, Load(kInterleaveLines.v)));
+}
+
+// Vignetting. Every row of the frame has the same distance indices (rows at equal distance above
+// and below the centre), so the lines of each group of eight are picked once for all of them.
+// Grey groups of 32 pixels go eight at a time, from the lines where every index has one, else by
+// table; groups with other pixels go pixel by pixel.
+RQ_AVX2 void CorrectVignetting(Frame frame, const uint8_t* above, const int32_t* least,
+                               const VignettingTables& tables) {
+  int x = 0;
+  for (; x + 34 <= frame.width; x += 32) {  // the line path reads four bytes past the group
+    uint32_t greyRows = 0;
+    for (int row = 0; row < frame.height; ++row) {
+      uint8_t* p = frame.data + row * frame.stride + 3 * x;
+      if (GroupIsGrey(p)) {
+        greyRows |= 1u << row;
+      } else {
         for (int i = 0; i < 32; ++i) {
-          CorrectOne(p + 3 * i, index[x + i], greyOutput, indexCount, terms);
+          CorrectOne(p + 3 * i, least[(x + i) / 8] + above[x + i], tables);
         }
-        continue;
-      }
-      for (int k = 0; k < 4; ++k) {
-        uint8_t* q = p + 24 * k;
-        const int32_t* j = index + x + 8 * k;
-        __m128i low = _mm_cvtsi32_si128(at(q, j[0]));
-        low = _mm_insert_epi32(low, at(q + 3, j[1]), 1);
-        low = _mm_insert_epi32(low, at(q + 6, j[2]), 2);
-        low = _mm_insert_epi32(low, at(q + 9, j[3]), 3);
-        __m128i high = _mm_cvtsi32_si128(at(q + 12, j[4]));
-        high = _mm_insert_epi32(high, at(q + 15, j[5]), 1);
-        high = _mm_insert_epi32(high, at(q + 18, j[6]), 2);
-        high = _mm_insert_epi32(high, at(q + 21, j[7]), 3);
-        const __m256i out = _mm256_permutevar8x32_epi32(
-            _mm256_shuffle_epi8(_mm256_set_m128i(high, low), pack), joinLanes);
-        Store128(q, _mm256_castsi256_si128(out));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 16), _mm256_extracti128_si256(out, 1));
       }
     }
-    for (; x < frame.width; ++x) CorrectOne(line + 3 * x, index[x], greyOutput, indexCount, terms);
+    for (int k = 0; k < 4 && greyRows != 0; ++k) {
+      const uint8_t* groupAbove = above + x + 8 * k;
+      const int32_t groupLeast = least[x / 8 + k];
+      PickedLines lines;
+      const bool picked = PickLines(groupAbove, groupLeast, tables, lines);
+      for (int row = 0; row < frame.height; ++row) {
+        if ((greyRows >> row & 1) == 0) continue;
+        uint8_t* q = frame.data + row * frame.stride + 3 * x + 24 * k;
+        if (picked) {
+          ComputeGreyOutputs(q, lines);
+        } else {
+          LookUpGreyOutputs(q, groupAbove, groupLeast, tables);
+        }
+      }
+    }
+  }
+  for (int row = 0; row < frame.height; ++row) {
+    uint8_t* line = frame.data + row * frame.stride;
+    for (int i = x; i < frame.width; ++i) CorrectOne(line + 3 * i, least[i / 8] + above[i], tables);
   }
 }
 

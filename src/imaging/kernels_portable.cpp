@@ -96,19 +96,19 @@ void ApplyGreyTable(Frame frame, const uint8_t* grey, const LumaTables& luma) {
   }
 }
 
-void CorrectVignetting(Frame frame, const int32_t* distanceIndex, const uint32_t* greyOutput,
-                       int32_t indexCount, const VignettingTerms* terms) {
+void CorrectVignetting(Frame frame, const uint8_t* above, const int32_t* least,
+                       const VignettingTables& tables) {
   for (int row = 0; row < frame.height; ++row) {
     uint8_t* p = frame.data + row * frame.stride;
-    const int32_t* index = distanceIndex + static_cast<size_t>(row) * frame.width;
     for (int x = 0; x < frame.width; ++x, p += 3) {
+      const int32_t index = least[x / 8] + above[x];
       if (IsGrey(p)) {
-        const uint32_t out = greyOutput[static_cast<size_t>(p[0]) * indexCount + index[x]];
+        const uint32_t out = tables.greyOutput[static_cast<size_t>(p[0]) * tables.count + index];
         p[0] = static_cast<uint8_t>(out);
         p[1] = static_cast<uint8_t>(out >> 8);
         p[2] = static_cast<uint8_t>(out >> 16);
       } else {
-        CorrectVignettingPixel(terms[index[x]], p);
+        CorrectVignettingPixel(tables.terms[index], p);
       }
     }
   }

@@ -1,35 +1,50 @@
 #include "imaging/vignetting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "imaging/context.h"
+#include "imaging/grey_output_lines.h"
 #include "imaging/kernels.h"
 
 // What CorrectVignetting derives from the gains, on the thread that applies them: the outputs of
-// every grey value at every distance (rows per value, so neighbouring pixels share cache lines) and
-// the coefficients for the other pixels. `builtFrom` holds the gains they were made from, `current`
-// the gains of this frame. Rows at the same distance above and below the centre have equal distance
-// indices: `rowOrder` visits such rows one after the other and `indexRowOf` names, per row, the
-// first of them, whose indices the pair then shares while they are still in cache.
+// every grey value at every distance (rows per value, so neighbouring pixels share cache lines),
+// the lines through them, and the coefficients for the other pixels. `builtFrom` holds the gains
+// they were made from, `current` the gains of this frame. Rows at the same distance above and below
+// the centre have equal distance indices: `rowOrder` visits such rows one after the other and
+// `indexRowOf` names, per row, the first of them, whose indices the pair then shares while they are
+// still in cache.
 struct VignettingCache {
   int32_t entries = 0;
   int32_t* rowOrder = nullptr;
   int32_t* indexRowOf = nullptr;
+  // The distance indices again, compact: the smallest of each group of eight pixels, and per
+  // pixel how far above it its own lies (0-7, as neighbours differ by at most one).
+  int32_t* groupLeast = nullptr;
+  uint8_t* aboveLeast = nullptr;
   double* current = nullptr;
   double* builtFrom = nullptr;
   uint32_t* greyOutput = nullptr;
   kernels::VignettingTerms* terms = nullptr;
+  int32_t* lines = nullptr;  // slopes, then blue, green and red offsets, each padded
   bool built = false;
+
+  int32_t* Line(int part) const {
+    return lines + static_cast<size_t>(part) * (entries + kernels::kVignettingLinePadding);
+  }
 
   ~VignettingCache() {
     delete[] current;
     delete[] builtFrom;
     delete[] greyOutput;
     delete[] terms;
+    delete[] lines;
     delete[] rowOrder;
     delete[] indexRowOf;
+    delete[] groupLeast;
+    delete[] aboveLeast;
   }
 };
 
@@ -46,6 +61,23 @@ void FillDistanceIndex(ProcessingContext* context) {
     for (int32_t x = 0; x < context->rawWidth; ++x) {
       const int64_t dx = cx - x;
       *index++ = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    }
+  }
+}
+
+size_t GroupsPerRow(int32_t width) { return (static_cast<size_t>(width) + 7) / 8; }
+
+void FillCompactIndex(const ProcessingContext* context, VignettingCache& cache) {
+  const size_t width = static_cast<size_t>(context->rawWidth);
+  const int32_t* index = context->distanceIndex;
+  int32_t* least = cache.groupLeast;
+  uint8_t* above = cache.aboveLeast;
+  for (int32_t y = 0; y < context->rawHeight; ++y, index += width) {
+    for (size_t x = 0; x < width; x += 8) {
+      const size_t end = std::min(x + 8, width);
+      *least = *std::min_element(index + x, index + end);
+      for (size_t i = x; i < end; ++i) *above++ = static_cast<uint8_t>(index[i] - *least);
+      ++least;
     }
   }
 }
@@ -79,6 +111,8 @@ void RebuildCache(VignettingCache& cache) {
           kernels::CorrectedGrey(cache.terms[j], static_cast<uint8_t>(v));
     }
   }
+  FitGreyOutputLines(cache.greyOutput, cache.entries, cache.terms, cache.Line(0), cache.Line(1),
+                     cache.Line(2), cache.Line(3));
   std::memcpy(cache.builtFrom, cache.current, sizeof(double) * cache.entries);
   cache.built = true;
 }
@@ -107,16 +141,26 @@ bool AllocateVignetting(ProcessingContext* context) {
     cache->builtFrom = new (std::nothrow) double[entries];
     cache->greyOutput = new (std::nothrow) uint32_t[static_cast<size_t>(entries) << 8];
     cache->terms = new (std::nothrow) kernels::VignettingTerms[entries];
+    const size_t lineEntries = 4 * static_cast<size_t>(entries + kernels::kVignettingLinePadding);
+    cache->lines = new (std::nothrow) int32_t[lineEntries];
+    // The padding is only ever loaded, never picked; no slope there.
+    if (cache->lines != nullptr) std::fill_n(cache->lines, lineEntries, -1);
     cache->rowOrder = new (std::nothrow) int32_t[context->outputHeight];
     cache->indexRowOf = new (std::nothrow) int32_t[context->outputHeight];
+    cache->groupLeast =
+        new (std::nothrow) int32_t[GroupsPerRow(context->rawWidth) * context->rawHeight];
+    cache->aboveLeast = new (std::nothrow) uint8_t[static_cast<size_t>(pixels)];
   }
   if (context->distanceIndex == nullptr || context->vignettingGain == nullptr || cache == nullptr ||
       cache->current == nullptr || cache->builtFrom == nullptr || cache->greyOutput == nullptr ||
-      cache->terms == nullptr || cache->rowOrder == nullptr || cache->indexRowOf == nullptr) {
+      cache->terms == nullptr || cache->lines == nullptr || cache->rowOrder == nullptr ||
+      cache->indexRowOf == nullptr || cache->groupLeast == nullptr ||
+      cache->aboveLeast == nullptr) {
     FreeVignetting(context);
     return false;
   }
   FillDistanceIndex(context);
+  FillCompactIndex(context, *cache);
   PairMirrorRows(context, *cache);
   return true;
 }
@@ -156,11 +200,18 @@ void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
   const size_t stride = OutputStride(context->outputWidth);
   const size_t width = static_cast<size_t>(context->outputWidth);
   const auto correct = kernels::Active().correctVignetting;
-  for (int32_t i = 0; i < context->outputHeight; ++i) {
-    const int32_t row = cache->rowOrder[i];
-    const kernels::Frame line{buffer + row * stride, context->outputWidth, 1, stride};
-    correct(line, context->distanceIndex + cache->indexRowOf[row] * width, cache->greyOutput,
-            cache->entries, cache->terms);
+  const kernels::VignettingTables tables{cache->entries, cache->greyOutput, cache->terms,
+                                         cache->Line(0), cache->Line(1),    cache->Line(2),
+                                         cache->Line(3)};
+  for (int32_t i = 0; i < context->outputHeight;) {
+    const int32_t row = cache->rowOrder[i++];
+    // A row and its mirror image, when next in the order, go together.
+    const bool paired = i < context->outputHeight && cache->indexRowOf[cache->rowOrder[i]] == row;
+    const int32_t mirror = paired ? cache->rowOrder[i++] : row;
+    const kernels::Frame rows{buffer + row * stride, context->outputWidth, paired ? 2 : 1,
+                              (mirror - row) * stride};
+    correct(rows, cache->aboveLeast + row * width,
+            cache->groupLeast + row * GroupsPerRow(context->outputWidth), tables);
   }
 }
 

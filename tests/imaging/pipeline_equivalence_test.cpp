@@ -104,6 +104,32 @@ TEST_F(PipelineEquivalence, WholePipelineMatchesReference) {
   }
 }
 
+// Vignetting of grey frames at amounts whose gains pass beyond what the vector lines can express
+// (the cosine crossing zero, huge gains), so groups fall back to the table between groups that
+// do not; odd and even heights pair rows differently about the centre.
+TEST_F(PipelineEquivalence, VignettingAtExtremeGainsMatchesReference) {
+  for (const Size size : {Size{203, 61}, Size{136, 40}}) {
+    ContextPtr context = Create(size.width, size.height);
+    ASSERT_TRUE(context);
+    std::mt19937 random(11);
+    const std::vector<uint8_t> raw =
+        RandomBytes(random, static_cast<size_t>(size.width) * size.height);
+    std::vector<uint8_t> input(OutputStride(size.width) * size.height);
+    reference::ExpandGreyToBgr(*context, raw.data(), input.data());
+    for (const double amount : {2.5, 1.6, 100.0, -100.0, -2.5}) {
+      SetVignetting(context.get(), amount, 0.05);
+      SetVignettingEnable(context.get(), 1);
+      for (const kernels::Level level : Levels()) {
+        kernels::UseLevel(level);
+        std::vector<uint8_t> fast = input, plain = input;
+        CorrectVignetting(context.get(), fast.data());
+        reference::CorrectVignetting(*context, plain.data());
+        ASSERT_EQ(fast, plain) << "amount " << amount << " level " << static_cast<int>(level);
+      }
+    }
+  }
+}
+
 // The steps that see colour pixels (after vignetting), on frames of mixed grey and colour pixels,
 // on grey frames and on grey frames corrected for vignetting.
 TEST_F(PipelineEquivalence, ColourInputMatchesReference) {
