@@ -3,13 +3,14 @@
 //   pays on top of the engine's work;
 // - BM_CaptureFrame: the acquisition path (frame read, defect repair, auto exposure), reported
 //   as x_memcpy, its time over one memcpy of a raw frame (1,392,640 bytes), and x_memcpy_net, the
-//   same after subtracting the simulator's generation time measured frame by frame in the same
-//   loop, and fresh_memcpy_us, one memcpy of a frame the simulator has just written;
+//   same after subtracting the time the simulator spent generating transfer contents inside the
+//   captures, and fresh_memcpy_us, one memcpy of a frame the simulator has just written;
 // - BM_ProcessFrame: the output frame from a raw frame with the default settings (range 0) or
 //   every step on (range 1), over one memcpy of an output frame (4,177,920 bytes).
 // Every benchmark also reports allocs_per_frame, heap allocations per iteration of its loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -80,6 +81,22 @@ struct Stream {
   std::vector<uint8_t> output;
 };
 
+// One memcpy of a frame the simulator has just written, as the link's copy meets it: the best of
+// a few.
+double FreshMemcpySeconds(const sim::Camera& camera) {
+  std::vector<uint8_t> rendered(device::kRawFrameBytes), copied(device::kRawFrameBytes);
+  double best = 1e9;
+  for (int i = 0; i < 20; ++i) {
+    camera.RenderFrame(rendered.data());
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(copied.data(), rendered.data(), device::kRawFrameBytes);
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(copied.data());
+    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+  }
+  return best;
+}
+
 void BM_SimulatorFrame(benchmark::State& state) {
   Stream s;
   const double memcpySeconds = MemcpySeconds(device::kRawFrameBytes);
@@ -103,40 +120,32 @@ void BM_CaptureFrame(benchmark::State& state) {
     s.engine->WithContext([](ProcessingContext* context) { context->autoExposureEnable = 0; });
   }
   for (int i = 0; i < 30; ++i) s.engine->CaptureFrame(s.raw.data(), s.stop);  // settle
-  // The simulator's generation is timed frame by frame next to each capture, so that both see the
-  // machine in the same state and the difference is the engine's and the link's own work.
-  std::vector<uint8_t> rendered(device::kRawFrameBytes);
-  std::vector<uint8_t> copied(device::kRawFrameBytes);
+  // The simulator accounts for the time it spends generating transfer contents inside each
+  // capture; the rest is the link's and the engine's own work.
   double captureSeconds = 0;
-  double freshCopySeconds = 0;
-  double simulatorSeconds = 0;
+  const uint64_t generationBefore = s.camera->GenerationNanoseconds();
   const uint64_t before = g_allocations.load();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const int result = s.engine->CaptureFrame(s.raw.data(), s.stop);
     const auto t1 = std::chrono::steady_clock::now();
-    s.camera->RenderFrame(rendered.data());
-    const auto t2 = std::chrono::steady_clock::now();
-    std::memcpy(copied.data(), rendered.data(), device::kRawFrameBytes);
-    const auto t3 = std::chrono::steady_clock::now();
     if (result != device::kFrameRead) {
       state.SkipWithError("frame read failed");
       break;
     }
     benchmark::ClobberMemory();
     captureSeconds += std::chrono::duration<double>(t1 - t0).count();
-    simulatorSeconds += std::chrono::duration<double>(t2 - t1).count();
-    freshCopySeconds += std::chrono::duration<double>(t3 - t2).count();
   }
   const auto frames = static_cast<double>(state.iterations());
   ReportAllocations(state, before);
+  const double simulatorSeconds =
+      static_cast<double>(s.camera->GenerationNanoseconds() - generationBefore) * 1e-9;
   state.counters["capture_us"] = captureSeconds / frames * 1e6;
   state.counters["sim_us"] = simulatorSeconds / frames * 1e6;
   state.counters["memcpy_us"] = memcpySeconds * 1e6;
   state.counters["x_memcpy"] = captureSeconds / frames / memcpySeconds;
   state.counters["x_memcpy_net"] = (captureSeconds - simulatorSeconds) / frames / memcpySeconds;
-  // A memcpy of a frame the simulator has just written, as the link's copy meets it.
-  state.counters["fresh_memcpy_us"] = freshCopySeconds / frames * 1e6;
+  state.counters["fresh_memcpy_us"] = FreshMemcpySeconds(*s.camera) * 1e6;
 }
 
 void BM_ProcessFrame(benchmark::State& state) {

@@ -187,6 +187,16 @@ void BM_CorrectVignettingAfterChange(benchmark::State& state) {
   }
 }
 
+// The auto-exposure measurement over its default rectangle of a raw frame.
+void BM_MeasureMeanLevel(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  Fixture f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MeasureMeanLevel(f.context, f.raw.data()));
+  }
+  ReportBound(state, memcpySeconds, kRawBytes);
+}
+
 // Histograms of a camera frame (range 0) or of a vignetting-corrected one (range 1).
 void BM_ComputeHistograms(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
@@ -232,6 +242,7 @@ BENCHMARK(BM_ApplyLevels)->ArgName("monochrome")->Arg(0)->Arg(1);
 BENCHMARK(BM_ApplyLevelsAfterVignetting)->ArgName("monochrome")->Arg(0)->Arg(1);
 BENCHMARK(BM_CorrectVignetting);
 BENCHMARK(BM_CorrectVignettingAfterChange);
+BENCHMARK(BM_MeasureMeanLevel);
 BENCHMARK(BM_ComputeHistograms)->ArgName("after_vignetting")->Arg(0)->Arg(1);
 BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
 

@@ -1,6 +1,7 @@
 #include "sim/camera.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -274,7 +275,11 @@ void Camera::DeliverLocked(const PendingRead& pending, uint64_t nowMs) {
   auto fault = faults_.transferBytes.find(index);
   if (fault != faults_.transferBytes.end()) reported = fault->second;
   const uint32_t written = std::min(reported, pending.size);
+  const auto generationStart = std::chrono::steady_clock::now();
   FillTransferLocked(position_, pending.buffer, written);
+  generationNs_ += static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                             std::chrono::steady_clock::now() - generationStart)
+                                             .count());
   if (position_ == 0) {
     nextFrameDueMs_ = std::max(nextFrameDueMs_ + FramePeriodMsLocked(), nowMs);
   }
@@ -423,6 +428,11 @@ void Camera::RenderFrame(uint8_t* out) const {
     FillTransferLocked(position, out + size_t{position} * device::kTransferBytes,
                        device::kTransferBytes);
   }
+}
+
+uint64_t Camera::GenerationNanoseconds() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return generationNs_;
 }
 
 double Camera::ProgrammedExposureUs() const {

@@ -66,6 +66,9 @@ class Camera : public std::enable_shared_from_this<Camera> {
   size_t PendingReads() const;
   // The frame the camera sends with its present registers, kRawFrameBytes.
   void RenderFrame(uint8_t* out) const;
+  // Real time spent generating the contents of delivered transfers: the simulator's own share of a
+  // frame read, which benchmarks take out of the link's and the engine's.
+  uint64_t GenerationNanoseconds() const;
   // Exposure (us) and gain factor the registers stand for.
   double ProgrammedExposureUs() const;
   double ProgrammedGain() const;
@@ -119,6 +122,7 @@ class Camera : public std::enable_shared_from_this<Camera> {
   std::vector<PendingRead> pending_;
   uint64_t readsStarted_ = 0;
   uint64_t transfersDelivered_ = 0;
+  uint64_t generationNs_ = 0;
   unsigned position_ = 0;
   uint64_t nextFrameDueMs_ = 0;
   uint64_t wakeScheduledMs_ = 0;

@@ -90,6 +90,8 @@ struct KernelSet {
                             const VignettingTables& tables);
   // Adds the frame's pixels to counts.
   void (*countHistograms)(Frame frame, const LumaTables& luma, HistogramCounts& counts);
+  // The sum of `count` bytes.
+  uint64_t (*sumBytes)(const uint8_t* bytes, size_t count);
 };
 
 enum class Level { kPortable, kAvx2 };

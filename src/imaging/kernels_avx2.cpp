@@ -775,10 +775,25 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
   }
 }
 
+// Sums of absolute differences from zero add 32 bytes into four 64-bit lanes at a time.
+RQ_AVX2 uint64_t SumBytes(const uint8_t* bytes, size_t count) {
+  __m256i sums = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(Load(bytes + i), _mm256_setzero_si256()));
+  }
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+  uint64_t sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+  for (; i < count; ++i) sum += bytes[i];
+  return sum;
+}
+
 }  // namespace
 
-const KernelSet kAvx2 = {ExpandGreyToBgr,    MirrorRows,     FlipRows,          RotateHalfTurn,
-                         ApplyChannelTables, ApplyGreyTable, CorrectVignetting, CountHistograms};
+const KernelSet kAvx2 = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
+                         RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
+                         CorrectVignetting, CountHistograms,    SumBytes};
 
 }  // namespace kernels
 

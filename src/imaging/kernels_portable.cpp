@@ -130,10 +130,16 @@ void CountHistograms(Frame frame, const LumaTables& luma, HistogramCounts& count
   }
 }
 
+uint64_t SumBytes(const uint8_t* bytes, size_t count) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < count; ++i) sum += bytes[i];
+  return sum;
+}
+
 }  // namespace
 
 const KernelSet kPortable = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
                              RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
-                             CorrectVignetting, CountHistograms};
+                             CorrectVignetting, CountHistograms,    SumBytes};
 
 }  // namespace kernels

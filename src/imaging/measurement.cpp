@@ -40,9 +40,10 @@ uint8_t MeasureMeanLevel(const ProcessingContext* context, const uint8_t* raw) {
   if (right <= left || bottom <= top) return 0;
   // The sum of bytes is exact in 64 bits, and so as a double.
   uint64_t sum = 0;
+  const auto sumBytes = kernels::Active().sumBytes;
   for (int32_t y = top; y < bottom; ++y) {
     const uint8_t* row = raw + static_cast<size_t>(context->rawHeight - 1 - y) * context->rawWidth;
-    for (int32_t x = left; x < right; ++x) sum += row[x];
+    sum += sumBytes(row + left, static_cast<size_t>(right - left));
   }
   const double mean = static_cast<double>(sum) /
                       (static_cast<double>(bottom - top) * static_cast<double>(right - left));

@@ -130,6 +130,24 @@ TEST_F(PipelineEquivalence, VignettingAtExtremeGainsMatchesReference) {
   }
 }
 
+// The measurement's byte sums at every start and length around the vector width, all 255 included.
+TEST_F(PipelineEquivalence, ByteSumsMatchPlainSum) {
+  std::mt19937 random(5);
+  std::vector<uint8_t> bytes = RandomBytes(random, 300);
+  std::fill(bytes.begin() + 100, bytes.begin() + 200, uint8_t{255});
+  for (const kernels::Level level : Levels()) {
+    kernels::UseLevel(level);
+    for (size_t start = 0; start < 40; ++start) {
+      for (size_t count = 0; start + count <= bytes.size(); count += 7) {
+        uint64_t expected = 0;
+        for (size_t i = start; i < start + count; ++i) expected += bytes[i];
+        ASSERT_EQ(kernels::Active().sumBytes(bytes.data() + start, count), expected)
+            << "start " << start << " count " << count;
+      }
+    }
+  }
+}
+
 // The steps that see colour pixels (after vignetting), on frames of mixed grey and colour pixels,
 // on grey frames and on grey frames corrected for vignetting.
 TEST_F(PipelineEquivalence, ColourInputMatchesReference) {
