@@ -84,7 +84,7 @@ struct KernelSet {
                              const uint8_t* red);
   // All three bytes become grey[Luma(B, G, R)].
   void (*applyGreyTable)(Frame frame, const uint8_t* grey, const LumaTables& luma);
-  // Corrects rows (at most 32) that share one row of distance indices: pixel x has index
+  // Corrects rows that share one row of distance indices: pixel x has index
   // least[x / 8] + above[x], with above[x] at most 7.
   void (*correctVignetting)(Frame frame, const uint8_t* above, const int32_t* least,
                             const VignettingTables& tables);

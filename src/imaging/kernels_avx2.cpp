@@ -576,9 +576,6 @@ inline void CorrectOne(uint8_t* p, int32_t index, const VignettingTables& tables
 // Packs the low three bytes of each dword of a lane into its first 12 bytes.
 constexpr Bytes32 kPackDwords =
     MakeShuffle([](int i) { return (i % 16) < 12 ? (i % 16) / 3 * 4 + (i % 16) % 3 : -128; });
-// Interleaves lane bytes b0-3 g0-3 r0-3 into b0 g0 r0 b1 ... in the first 12 bytes.
-constexpr Bytes32 kInterleavePlanes =
-    MakeShuffle([](int i) { return (i % 16) < 12 ? (i % 16) % 3 * 4 + (i % 16) / 3 : -128; });
 // The first 12 bytes of each lane, joined into 24.
 RQ_AVX2 inline void StoreLaneTriples(uint8_t* q, __m256i lanes) {
   const __m256i joined =
@@ -632,8 +629,8 @@ constexpr Bytes32 kInterleaveLines = MakeShuffle([](int i) {
 });
 
 // The grey outputs of eight pixels from their lines; reads four bytes past them. Output channel c
-// is the upper half of rise + offset_c taken as a signed 16-bit value, which the byte pack clamps
-// to 0-255.
+// is the upper half of rise + offset_c taken as a signed 16-bit value (the shift by 16, rounding
+// down), which the saturating byte pack clamps to 0-255.
 RQ_AVX2 inline void ComputeGreyOutputs(uint8_t* q, const PickedLines& lines) {
   static_assert(kVignettingLineShift == 16, "the upper halves are the outputs");
   const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(q + 12),
@@ -647,33 +644,33 @@ RQ_AVX2 inline void ComputeGreyOutputs(uint8_t* q, const PickedLines& lines) {
   StoreLaneTriples(q, _mm256_shuffle_epi8(planes, Load(kInterleaveLines.v)));
 }
 
-// Vignetting. Every row of the frame has the same distance indices (rows at equal distance above
-// and below the centre), so the lines of each group of eight are picked once for all of them.
-// Grey groups of 32 pixels go eight at a time, from the lines where every index has one, else by
-// table; groups with other pixels go pixel by pixel.
-RQ_AVX2 void CorrectVignetting(Frame frame, const uint8_t* above, const int32_t* least,
-                               const VignettingTables& tables) {
+// Vignetting of `kRows` rows (`stride` bytes apart) that have the same distance indices: rows at
+// equal distance above and below the centre. The lines of each group of eight are picked once for
+// all of them. Grey groups of 32 pixels go eight at a time, from the lines where every index has
+// one, else by table; groups with other pixels go pixel by pixel.
+template <int kRows>
+RQ_AVX2 inline void CorrectRows(uint8_t* line, size_t stride, int width, const uint8_t* above,
+                                const int32_t* least, const VignettingTables& tables) {
   int x = 0;
-  for (; x + 34 <= frame.width; x += 32) {  // the line path reads four bytes past the group
-    uint32_t greyRows = 0;
-    for (int row = 0; row < frame.height; ++row) {
-      uint8_t* p = frame.data + row * frame.stride + 3 * x;
-      if (GroupIsGrey(p)) {
-        greyRows |= 1u << row;
-      } else {
-        for (int i = 0; i < 32; ++i) {
-          CorrectOne(p + 3 * i, least[(x + i) / 8] + above[x + i], tables);
-        }
-      }
+  for (; x + 34 <= width; x += 32) {  // the line path reads four bytes past the group
+    bool grey[kRows];
+    bool anyGrey = false;
+    for (int row = 0; row < kRows; ++row) {
+      uint8_t* p = line + row * stride + 3 * x;
+      grey[row] = GroupIsGrey(p);
+      anyGrey |= grey[row];
+      if (grey[row]) continue;
+      for (int i = 0; i < 32; ++i) CorrectOne(p + 3 * i, least[(x + i) / 8] + above[x + i], tables);
     }
-    for (int k = 0; k < 4 && greyRows != 0; ++k) {
+    if (!anyGrey) continue;
+    for (int k = 0; k < 4; ++k) {
       const uint8_t* groupAbove = above + x + 8 * k;
       const int32_t groupLeast = least[x / 8 + k];
       PickedLines lines;
       const bool picked = PickLines(groupAbove, groupLeast, tables, lines);
-      for (int row = 0; row < frame.height; ++row) {
-        if ((greyRows >> row & 1) == 0) continue;
-        uint8_t* q = frame.data + row * frame.stride + 3 * x + 24 * k;
+      for (int row = 0; row < kRows; ++row) {
+        if (!grey[row]) continue;
+        uint8_t* q = line + row * stride + 3 * x + 24 * k;
         if (picked) {
           ComputeGreyOutputs(q, lines);
         } else {
@@ -682,9 +679,22 @@ RQ_AVX2 void CorrectVignetting(Frame frame, const uint8_t* above, const int32_t*
       }
     }
   }
-  for (int row = 0; row < frame.height; ++row) {
-    uint8_t* line = frame.data + row * frame.stride;
-    for (int i = x; i < frame.width; ++i) CorrectOne(line + 3 * i, least[i / 8] + above[i], tables);
+  for (int row = 0; row < kRows; ++row) {
+    uint8_t* p = line + row * stride;
+    for (int i = x; i < width; ++i) CorrectOne(p + 3 * i, least[i / 8] + above[i], tables);
+  }
+}
+
+RQ_AVX2 void CorrectVignetting(Frame frame, const uint8_t* above, const int32_t* least,
+                               const VignettingTables& tables) {
+  int row = 0;
+  for (; row + 2 <= frame.height; row += 2) {
+    CorrectRows<2>(frame.data + row * frame.stride, frame.stride, frame.width, above, least,
+                   tables);
+  }
+  if (row < frame.height) {
+    CorrectRows<1>(frame.data + row * frame.stride, frame.stride, frame.width, above, least,
+                   tables);
   }
 }
 

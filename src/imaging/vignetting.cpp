@@ -14,8 +14,8 @@
 // the lines through them, and the coefficients for the other pixels. `builtFrom` holds the gains
 // they were made from, `current` the gains of this frame. Rows at the same distance above and below
 // the centre have equal distance indices: `rowOrder` visits such rows one after the other and
-// `indexRowOf` names, per row, the first of them, whose indices the pair then shares while they are
-// still in cache.
+// `indexRowOf` names, per row, the first of them; the kernel corrects each such pair in one pass
+// over the first row's indices.
 struct VignettingCache {
   int32_t entries = 0;
   int32_t* rowOrder = nullptr;
