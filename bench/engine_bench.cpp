@@ -2,9 +2,11 @@
 // - BM_SimulatorFrame: the simulator's own cost of generating one frame, which every frame read
 //   pays on top of the engine's work;
 // - BM_CaptureFrame: the acquisition path (frame read, defect repair, auto exposure), reported
-//   as x_memcpy, its time over one memcpy of a raw frame (1,392,640 bytes), and x_memcpy_net, the
-//   same after subtracting the time the simulator spent generating transfer contents inside the
-//   captures, and fresh_memcpy_us, one memcpy of a frame the simulator has just written;
+//   as x_memcpy, its time over one memcpy of a raw frame (1,392,640 bytes) timed next to each
+//   capture, and x_memcpy_net, the same after subtracting the time the simulator spent generating
+//   transfer contents inside the captures; x_warm_memcpy_net relates that to a memcpy repeated
+//   back to back instead, and fresh_memcpy_us is one memcpy of a frame the simulator has just
+//   written;
 // - BM_ProcessFrame: the output frame from a raw frame with the default settings (range 0) or
 //   every step on (range 1), over one memcpy of an output frame (4,177,920 bytes).
 // Every benchmark also reports allocs_per_frame, heap allocations per iteration of its loop.
@@ -115,26 +117,33 @@ void BM_CaptureFrame(benchmark::State& state) {
     state.SkipWithError("the simulated camera did not start");
     return;
   }
-  const double memcpySeconds = MemcpySeconds(device::kRawFrameBytes);
   if (state.range(0) == 0) {
     s.engine->WithContext([](ProcessingContext* context) { context->autoExposureEnable = 0; });
   }
   for (int i = 0; i < 30; ++i) s.engine->CaptureFrame(s.raw.data(), s.stop);  // settle
   // The simulator accounts for the time it spends generating transfer contents inside each
-  // capture; the rest is the link's and the engine's own work.
+  // capture; the rest is the link's and the engine's own work. The reference memcpy runs next to
+  // every capture, so that both see the machine in the same state.
+  // For comparison, the same memcpy repeated back to back, its buffers always in cache.
+  const double warmMemcpySeconds = MemcpySeconds(device::kRawFrameBytes);
+  std::vector<uint8_t> from(device::kRawFrameBytes, 1), to(device::kRawFrameBytes, 2);
   double captureSeconds = 0;
+  double memcpySeconds = 0;
   const uint64_t generationBefore = s.camera->GenerationNanoseconds();
   const uint64_t before = g_allocations.load();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const int result = s.engine->CaptureFrame(s.raw.data(), s.stop);
     const auto t1 = std::chrono::steady_clock::now();
+    std::memcpy(to.data(), from.data(), device::kRawFrameBytes);
+    benchmark::ClobberMemory();
+    const auto t2 = std::chrono::steady_clock::now();
     if (result != device::kFrameRead) {
       state.SkipWithError("frame read failed");
       break;
     }
-    benchmark::ClobberMemory();
     captureSeconds += std::chrono::duration<double>(t1 - t0).count();
+    memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   const auto frames = static_cast<double>(state.iterations());
   ReportAllocations(state, before);
@@ -142,9 +151,12 @@ void BM_CaptureFrame(benchmark::State& state) {
       static_cast<double>(s.camera->GenerationNanoseconds() - generationBefore) * 1e-9;
   state.counters["capture_us"] = captureSeconds / frames * 1e6;
   state.counters["sim_us"] = simulatorSeconds / frames * 1e6;
-  state.counters["memcpy_us"] = memcpySeconds * 1e6;
-  state.counters["x_memcpy"] = captureSeconds / frames / memcpySeconds;
-  state.counters["x_memcpy_net"] = (captureSeconds - simulatorSeconds) / frames / memcpySeconds;
+  state.counters["memcpy_us"] = memcpySeconds / frames * 1e6;
+  state.counters["x_memcpy"] = captureSeconds / memcpySeconds;
+  state.counters["x_memcpy_net"] = (captureSeconds - simulatorSeconds) / memcpySeconds;
+  state.counters["warm_memcpy_us"] = warmMemcpySeconds * 1e6;
+  state.counters["x_warm_memcpy_net"] =
+      (captureSeconds - simulatorSeconds) / frames / warmMemcpySeconds;
   state.counters["fresh_memcpy_us"] = FreshMemcpySeconds(*s.camera) * 1e6;
 }
 
