@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/setup.sh
-jobs=$(nproc)
+# RQ_JOBS limits the parallel jobs, for machines that build several trees at once.
+jobs=${RQ_JOBS:-$(nproc)}
 
 wine_prefix=$PWD/build/windows/wineprefix
 stop_wine() { tools/wine-run.sh --stop --prefix "$wine_prefix" >/dev/null 2>&1 || true; }
