@@ -11,8 +11,10 @@ else()
 endif()
 
 # The host has no camera driver, so the simulated camera is its device; a Windows build can take
-# it too (end-to-end runs under Wine). The production Windows module always uses the real driver.
-option(RQ_SIM_DEVICE "Use the simulated camera as the device of a Windows build" OFF)
+# it too (end-to-end runs under Wine). The option only chooses the driver library that programs such
+# as rq5500 link (and whether they offer simulated cameras); tests always link the simulated one,
+# and the production Windows module always the real one.
+option(RQ_SIM_DEVICE "Link the simulated camera into the programs of a Windows build" OFF)
 if(NOT RQ_TARGET_WINDOWS)
   set(RQ_SIM_DEVICE ON CACHE BOOL "" FORCE)
 endif()
@@ -51,5 +53,15 @@ function(rq_exact_float target)
   target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(RQ_TARGET_WINDOWS)
     target_compile_options(${target} PRIVATE -Wa,-muse-unaligned-vector-move)
+  endif()
+endfunction()
+
+# UBSan's vptr check rejects member access on the camera engine: the engine's second base lies past
+# the 1.4 MB of transfer buffers in its first, further from the object's start than the sanitizer
+# runtime accepts as a plausible vtable offset. Only the files that reach into an engine lose the
+# check (call from the folder whose targets compile them); everything else keeps it.
+function(rq_without_vptr_check)
+  if(RQ_SANITIZE MATCHES "undefined")
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=vptr)
   endif()
 endfunction()

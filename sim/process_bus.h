@@ -1,5 +1,5 @@
 #pragma once
-// The bus a program built with the simulated device uses as its camera driver.
+// The bus that programs linking the simulated driver (rq_driver_sim) use as their camera driver.
 
 #include "sim/bus.h"
 

@@ -2,21 +2,9 @@
 
 #include <atomic>
 
-#if RQ_SIM_DEVICE
-#include "sim/process_bus.h"
-#endif
-
 namespace device {
 namespace {
 std::atomic<platform::DeviceDriver*> g_installed{nullptr};
-
-platform::DeviceDriver& DefaultDeviceDriver() {
-#if RQ_SIM_DEVICE
-  return sim::ProcessBus();
-#else
-  return platform::NativeDeviceDriver();
-#endif
-}
 }  // namespace
 
 platform::DeviceDriver& ActiveDeviceDriver() {

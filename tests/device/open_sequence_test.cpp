@@ -6,7 +6,9 @@
 
 #include "device/device_names.h"
 #include "link_fixture.h"
+#include "platform/device_driver.h"
 #include "platform/event.h"
+#include "sim/process_bus.h"
 
 namespace device {
 namespace {
@@ -155,9 +157,16 @@ TEST_F(LinkTest, CloseSendsTheCloseSequenceOnceAndReleasesEverything) {
   EXPECT_TRUE(camera->RequestLog().empty());
 }
 
-TEST_F(LinkTest, TheDefaultDriverWithNoCameraFindsNothing) {
-  // The build's own driver: the real one on Windows, where no camera is attached here.
+TEST_F(LinkTest, WithoutAnInstalledDriverTheLinkedDefaultServes) {
   InstallDeviceDriver(nullptr);
+  EXPECT_EQ(&ActiveDeviceDriver(), &DefaultDeviceDriver());
+  EXPECT_EQ(&DefaultDeviceDriver(), &sim::ProcessBus()) << "this program links the simulated bus";
+  InstallDeviceDriver(&bus_);
+}
+
+TEST_F(LinkTest, TheNativeDriverWithNoCameraFindsNothing) {
+  // The platform's real driver: the Win32 one on Windows, where no camera is attached here.
+  InstallDeviceDriver(&platform::NativeDeviceDriver());
   uint16_t instances[16] = {};
   EXPECT_EQ(GetDeviceInstance(instances), 0);
   EXPECT_EQ(IsDevicePresent(), 0);
