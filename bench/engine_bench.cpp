@@ -26,10 +26,10 @@
 #include "device/device_backend.h"
 #include "device/link_protocol.h"
 #include "engine/comm_usb_rq5500.h"
-#include "imaging/context.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
+#include "imaging/output_stride.h"
 #include "imaging/vignetting.h"
 #include "sim/bus.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "imaging/context.h"
+#include "imaging/context_lifetime.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"

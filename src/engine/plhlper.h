@@ -5,17 +5,20 @@
 
 #include <cstdint>
 
+#include "device/link_protocol.h"
+#include "device/sensor_timing.h"
 #include "engine/device_record.h"
 #include "engine/engine_statistics.h"
-#include "imaging/context.h"
+#include "imaging/context_lifetime.h"
 #include "imaging/processing_context.h"
 #include "platform/mutex.h"
 #include "platform/relaxed.h"
 
-constexpr int32_t kEngineFrameWidth = 1360;
-constexpr int32_t kEngineFrameHeight = 1024;
+constexpr int32_t kEngineFrameWidth = static_cast<int32_t>(device::kFrameWidth);
+constexpr int32_t kEngineFrameHeight = static_cast<int32_t>(device::kFrameHeight);
 constexpr GainRange kEngineGainRange = {100, 500, 100};
-constexpr ExposureRange kEngineExposureRange = {127, 60000000, 110000};
+constexpr ExposureRange kEngineExposureRange = {device::kMinExposureUs, device::kMaxExposureUs,
+                                                110000};
 constexpr uint32_t kDefaultAutoExposureTimeLimit = 350000;
 
 template <typename T, typename E>

@@ -1,7 +1,7 @@
 #include "imaging/frame_geometry.h"
 
-#include "imaging/context.h"
 #include "imaging/kernels.h"
+#include "imaging/output_stride.h"
 
 void RepairFaultPixels(ProcessingContext* context, uint8_t* raw) {
   const int64_t w = context->rawWidth;

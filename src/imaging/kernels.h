@@ -16,6 +16,11 @@ struct Frame {
   size_t stride;
 };
 
+// The luma weights: entry i of the luma tables is i times its weight, rounded to double.
+constexpr double kLumaWeightRed = 0.299;
+constexpr double kLumaWeightGreen = 0.587;
+constexpr double kLumaWeightBlue = 0.114;
+
 // Luma products of the grey path of the levels and of the histograms.
 struct LumaTables {
   const double* red;

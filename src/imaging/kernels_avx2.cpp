@@ -395,7 +395,8 @@ struct IntegerLuma {
 IntegerLuma MakeIntegerLuma(const LumaTables& luma) {
   IntegerLuma result{true, {}};
   for (int i = 0; i < 256; ++i) {
-    if (luma.red[i] != i * 0.299 || luma.green[i] != i * 0.587 || luma.blue[i] != i * 0.114) {
+    if (luma.red[i] != i * kLumaWeightRed || luma.green[i] != i * kLumaWeightGreen ||
+        luma.blue[i] != i * kLumaWeightBlue) {
       result.usable = false;
     }
     const auto v = static_cast<uint8_t>(i);

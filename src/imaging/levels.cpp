@@ -1,7 +1,7 @@
 #include "imaging/levels.h"
 
-#include "imaging/context.h"
 #include "imaging/kernels.h"
+#include "imaging/output_stride.h"
 
 namespace {
 

@@ -3,13 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
-#include "imaging/context.h"
+#include "imaging/context_settings.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
+#include "imaging/output_stride.h"
 
 namespace {
 
-constexpr int kHistory = 6;
+// A mean level above this is saturated: auto exposure jumps to the shortest exposure at once.
+constexpr int kSaturatedLevel = 250;
+// Darker measurements count as this level, which keeps the correction ratio finite.
+constexpr int kDarkestLevel = 1;
+// Auto exposure adjusts on every third measured frame after a change.
+constexpr uint32_t kFramesPerAdjustment = 3;
+// The scene is stable while a level stays within this distance of the level history's mean.
+constexpr int kStableLevelDistance = 8;
+// No adjustment while a stable level is closer than this to the target.
+constexpr int kTargetDeadBand = 8;
+// A new value whose spread with the last five handed-over ones is at most this is too small a
+// step to program: the last value stays.
+constexpr double kExposureDampingSpread = 0.5;
+constexpr double kGainDampingSpread = 3.0;
+
+constexpr int kHistory = kAutoExposureHistoryLength;
+
+// The bounds auto exposure keeps to, read once per step.
+struct AutoExposureLimits {
+  uint32_t exposureMin, exposureMax, gainMin, gainMax;
+};
 
 void ShiftIn(double history[kHistory], double value) {
   for (int i = kHistory - 1; i > 0; --i) history[i] = history[i - 1];
@@ -29,6 +50,77 @@ double Spread(double value, const double history[kHistory]) {
 }
 
 uint32_t RoundHalfUp(double value) { return static_cast<uint32_t>(value + 0.5); }
+
+// Counts a measured frame; true on every kFramesPerAdjustment-th one since the last change.
+bool AdjustmentDue(ProcessingContext* context) {
+  const uint32_t frames = context->aeFrameCounter + 1;
+  context->aeFrameCounter = frames;
+  return frames % kFramesPerAdjustment == 0;
+}
+
+// Adds level to the level history and tells whether the scene was stable; an unstable scene
+// starts the history again from level alone.
+bool RecordLevel(ProcessingContext* context, int level) {
+  double sum = 0;
+  for (double entry : context->aeLevelHistory) sum += entry;
+  const bool stable =
+      std::fabs(static_cast<double>(kHistory) * level - sum) < kHistory * kStableLevelDistance &&
+      sum >= 0.0;
+  if (stable) {
+    ShiftIn(context->aeLevelHistory, level);
+  } else {
+    for (double& entry : context->aeLevelHistory) entry = level;
+  }
+  return stable;
+}
+
+// Scales towards the target: a bright scene lowers the gain first and then the time, a dark one
+// raises the time first and then the gain.
+void MoveTowardsTarget(int level, uint8_t target, const AutoExposureLimits& limits,
+                       uint32_t& exposure, uint32_t& gain) {
+  const double ratio = static_cast<double>(target) / level;
+  const double newExposure = exposure * ratio;
+  const double newGain = gain * ratio;
+  if (level > target) {
+    if (gain > limits.gainMin) {
+      gain = newGain >= limits.gainMin ? RoundHalfUp(newGain) : limits.gainMin;
+    } else {
+      exposure = RoundHalfUp(newExposure);
+    }
+  } else if (exposure < limits.exposureMax) {
+    exposure = newExposure <= limits.exposureMax ? RoundHalfUp(newExposure) : limits.exposureMax;
+  } else if (gain < limits.gainMax) {
+    gain = newGain <= limits.gainMax ? RoundHalfUp(newGain) : limits.gainMax;
+  }
+}
+
+// Keeps the values inside the limits (upper bound first), and drops steps too small to program.
+void LimitAndDamp(const ProcessingContext* context, const AutoExposureLimits& limits,
+                  uint32_t& exposure, uint32_t& gain) {
+  if (exposure > limits.exposureMax) exposure = limits.exposureMax;
+  if (exposure < limits.exposureMin) exposure = limits.exposureMin;
+  if (gain > limits.gainMax) gain = limits.gainMax;
+  if (gain < limits.gainMin) gain = limits.gainMin;
+  if (Spread(exposure, context->aeExposureHistory) <= kExposureDampingSpread) {
+    exposure = context->lastExposure;
+  }
+  if (Spread(gain, context->aeGainHistory) <= kGainDampingSpread) gain = context->lastGain;
+}
+
+// Stores the values, and hands changed ones to the handler with the histories brought up to date.
+void HandOver(ProcessingContext* context, uint32_t exposure, uint32_t gain) {
+  const auto gain16 = static_cast<uint16_t>(gain);
+  context->exposureTime = exposure;
+  context->exposureGain = gain16;
+  if (exposure == context->lastExposure && gain16 == context->lastGain) return;
+  ShiftIn(context->aeExposureHistory, exposure);
+  ShiftIn(context->aeGainHistory, gain16);
+  context->aeFrameCounter = 0;
+  context->lastExposure = exposure;
+  context->lastGain = gain16;
+  const AutoExposureHandler handler = context->aeHandler;
+  if (handler != nullptr) handler(exposure, gain16, context->aeHandlerArg);
+}
 
 }  // namespace
 
@@ -55,69 +147,28 @@ void AutoExposureStep(ProcessingContext* context, const uint8_t* raw) {
   uint32_t exposure = context->exposureTime;
   uint32_t gain = context->exposureGain;
   const uint8_t target = context->autoExposureTarget;
-  const uint32_t aeExposureMin = context->aeExposureMin;
-  const uint32_t aeExposureMax = context->aeExposureMax;
-  const uint32_t aeGainMin = context->aeGainMin;
-  const uint32_t aeGainMax = context->aeGainMax;
+  const AutoExposureLimits limits{context->aeExposureMin, context->aeExposureMax,
+                                  context->aeGainMin, context->aeGainMax};
 
-  int level = MeasureMeanLevel(context, raw);
-  if (level > 250) {
+  const int measured = MeasureMeanLevel(context, raw);
+  if (measured > kSaturatedLevel) {
     exposure = context->exposureMin;
-    gain = aeGainMin;
-  } else {
-    if (level < 1) level = 1;
-    const uint32_t frames = context->aeFrameCounter + 1;
-    context->aeFrameCounter = frames;
-    if (frames % 3 == 0) {
-      double sum = 0;
-      for (double entry : context->aeLevelHistory) sum += entry;
-      const bool stable = std::fabs(6.0 * level - sum) < 48.0 && sum >= 0.0;
-      if (stable) {
-        ShiftIn(context->aeLevelHistory, level);
-      } else {
-        for (double& entry : context->aeLevelHistory) entry = level;
-      }
-      if (!(std::abs(level - target) < 8 && stable)) {
-        const double ratio = static_cast<double>(target) / level;
-        const double newExposure = exposure * ratio;
-        const double newGain = gain * ratio;
-        if (level > target) {
-          if (gain > aeGainMin) {
-            gain = newGain >= aeGainMin ? RoundHalfUp(newGain) : aeGainMin;
-          } else {
-            exposure = RoundHalfUp(newExposure);
-          }
-        } else if (exposure < aeExposureMax) {
-          exposure = newExposure <= aeExposureMax ? RoundHalfUp(newExposure) : aeExposureMax;
-        } else if (gain < aeGainMax) {
-          gain = newGain <= aeGainMax ? RoundHalfUp(newGain) : aeGainMax;
-        }
-        if (exposure > aeExposureMax) exposure = aeExposureMax;
-        if (exposure < aeExposureMin) exposure = aeExposureMin;
-        if (gain > aeGainMax) gain = aeGainMax;
-        if (gain < aeGainMin) gain = aeGainMin;
-        if (Spread(exposure, context->aeExposureHistory) <= 0.5) exposure = context->lastExposure;
-        if (Spread(gain, context->aeGainHistory) <= 3.0) gain = context->lastGain;
-      }
+    gain = limits.gainMin;
+  } else if (AdjustmentDue(context)) {
+    const int level = std::max(measured, kDarkestLevel);
+    const bool stable = RecordLevel(context, level);
+    if (!(std::abs(level - target) < kTargetDeadBand && stable)) {
+      MoveTowardsTarget(level, target, limits, exposure, gain);
+      LimitAndDamp(context, limits, exposure, gain);
     }
   }
-
-  const auto gain16 = static_cast<uint16_t>(gain);
-  context->exposureTime = exposure;
-  context->exposureGain = gain16;
-  if (exposure != context->lastExposure || gain16 != context->lastGain) {
-    ShiftIn(context->aeExposureHistory, exposure);
-    ShiftIn(context->aeGainHistory, gain16);
-    context->aeFrameCounter = 0;
-    context->lastExposure = exposure;
-    context->lastGain = gain16;
-    const AutoExposureHandler handler = context->aeHandler;
-    if (handler != nullptr) handler(exposure, gain16, context->aeHandlerArg);
-  }
+  HandOver(context, exposure, gain);
 }
 
 void SetAutoExposureTarget(ProcessingContext* context, uint8_t target) {
-  if (context != nullptr) context->autoExposureTarget = target <= 3 ? uint8_t{4} : target;
+  if (context != nullptr) {
+    context->autoExposureTarget = target < kMinAutoExposureTarget ? kMinAutoExposureTarget : target;
+  }
 }
 
 uint8_t GetAutoExposureTarget(const ProcessingContext* context) {

@@ -25,6 +25,9 @@ enum LevelChannel { kLevelBlue = 0, kLevelGreen = 1, kLevelRed = 2, kLevelGrey =
 // Indices of the rectangles {left, top, right, bottom}; right and bottom are exclusive.
 enum RectSide { kRectLeft = 0, kRectTop = 1, kRectRight = 2, kRectBottom = 3 };
 
+// Entries of each auto-exposure history, newest first.
+constexpr int kAutoExposureHistoryLength = 6;
+
 // Bits of flipFlags.
 constexpr int32_t kFlipMirror = 1;    // mirror each row
 constexpr int32_t kFlipVertical = 2;  // reverse the row order
@@ -100,7 +103,7 @@ struct ProcessingContext {
   double lumaRed[256];
   double lumaGreen[256];
   double lumaBlue[256];
-  double aeLevelHistory[6];
-  double aeExposureHistory[6];
-  double aeGainHistory[6];
+  double aeLevelHistory[kAutoExposureHistoryLength];
+  double aeExposureHistory[kAutoExposureHistoryLength];
+  double aeGainHistory[kAutoExposureHistoryLength];
 };

@@ -9,8 +9,6 @@
 
 #include "platform/settings_backend.h"
 
-struct ProcessingContext;
-
 // A key of the typed store that the caller opened and will close (an HKEY on Windows).
 using SettingsKey = void*;
 
@@ -36,8 +34,3 @@ void WriteSettingToKey(SettingsKey key, const wchar_t* valueName, uint32_t value
                        const wchar_t* section, const wchar_t* fileSpec);
 // The INI file's path for fileSpec (folder and empty file created on first use); false for none.
 bool SettingsFilePath(wchar_t* buffer, size_t capacity, const wchar_t* fileSpec);
-
-// Move the context's persisted fields between the store and the context.
-void LoadSettings(ProcessingContext* context);
-void ApplySettings(ProcessingContext* context);
-void SaveSettings(ProcessingContext* context);

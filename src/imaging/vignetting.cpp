@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "imaging/context.h"
 #include "imaging/grey_output_lines.h"
 #include "imaging/kernels.h"
+#include "imaging/output_stride.h"
 
 // What CorrectVignetting derives from the gains, on the thread that applies them: the outputs of
 // every grey value at every distance (rows per value, so neighbouring pixels share cache lines),

@@ -1,5 +1,5 @@
 #pragma once
-// The operating-system side of event waits, used by wait.cpp; not for use elsewhere.
+// The operating-system side of events and their waits, used by event.cpp; not for use elsewhere.
 
 #include <cstddef>
 #include <cstdint>

@@ -11,6 +11,8 @@
 #include "engine_fixture.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/measurement.h"
+#include "imaging/measuring_rects.h"
+#include "imaging/output_stride.h"
 #include "platform/thread.h"
 
 namespace {

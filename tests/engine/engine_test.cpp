@@ -10,6 +10,7 @@
 #include "engine/serial_number.h"
 #include "engine_fixture.h"
 #include "imaging/measurement.h"
+#include "imaging/measuring_rects.h"
 #include "sim/device_record_image.h"
 
 namespace {

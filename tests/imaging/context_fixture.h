@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "imaging/context.h"
+#include "imaging/context_lifetime.h"
 #include "store_fixture.h"
 
 struct ContextDeleter {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "context_fixture.h"
+#include "imaging/measuring_rects.h"
+#include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 #include "platform/settings_backend.h"
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "context_fixture.h"
+#include "imaging/measuring_rects.h"
+#include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "context_fixture.h"
 #include "imaging/level_ramp.h"
+#include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 #include "imaging/vignetting.h"
 #include "reference_steps.h"

@@ -6,6 +6,8 @@
 
 #include "context_fixture.h"
 #include "imaging/levels.h"
+#include "imaging/measuring_rects.h"
+#include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 
 namespace {

@@ -11,6 +11,8 @@
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
+#include "imaging/measuring_rects.h"
+#include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 #include "imaging/vignetting.h"
 #include "reference_steps.h"

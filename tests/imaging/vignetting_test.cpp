@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "context_fixture.h"
+#include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 
 namespace {

@@ -15,10 +15,11 @@
 #include "device/link_protocol.h"
 #include "device/sensor_timing.h"
 #include "engine/comm_usb_rq5500.h"
-#include "imaging/context.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
+#include "imaging/measuring_rects.h"
+#include "imaging/output_stride.h"
 #include "imaging/vignetting.h"
 #include "output_file.h"
 #include "platform/event.h"
@@ -112,10 +113,9 @@ bool Interpret(CaptureSettings& s, std::string& error) {
     const bool parsed = ParseUnsignedList(s.rect, 4, 0, device::kFrameWidth, r);
     if (!parsed || r[0] >= r[2] || r[1] >= r[3] || r[2] >= device::kFrameWidth ||
         r[3] >= device::kFrameHeight) {
-      error =
-          "option --rect needs LEFT,TOP,RIGHT,BOTTOM with LEFT < RIGHT < 1360 and TOP < BOTTOM < "
-          "1024, not '" +
-          s.rect + "'";
+      error = "option --rect needs LEFT,TOP,RIGHT,BOTTOM with LEFT < RIGHT < " +
+              std::to_string(device::kFrameWidth) + " and TOP < BOTTOM < " +
+              std::to_string(device::kFrameHeight) + ", not '" + s.rect + "'";
       return false;
     }
     s.hasRect = true;
@@ -125,7 +125,7 @@ bool Interpret(CaptureSettings& s, std::string& error) {
 }
 
 // What the user asked for, on the engine's context of this stream.
-void ApplySettings(CommUsbRq5500& engine, const CaptureSettings& s) {
+void ApplyCaptureSettings(CommUsbRq5500& engine, const CaptureSettings& s) {
   engine.SetExposure(s.exposureUs);
   engine.SetGain(static_cast<uint16_t>(s.gain));
   engine.SetAutoExposureEnable(s.autoExposureOn ? 1 : 0);
@@ -248,7 +248,7 @@ int RunCapture(const std::vector<std::string>& args) {
     return Fail(kExitFailure, opened ? "the camera rejected its sensor initialisation"
                                      : "the camera could not be opened");
   }
-  ApplySettings(*engine, settings);
+  ApplyCaptureSettings(*engine, settings);
   std::vector<uint8_t> raw(device::kRawFrameBytes);
   std::vector<uint8_t> output(OutputStride(kEngineFrameWidth) * kEngineFrameHeight);
   const int code = Stream(*engine, settings.frames, raw, output, platform::StdoutIsTerminal());
