@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "device/link_protocol.h"
 #include "platform/device_driver.h"
@@ -59,9 +60,21 @@ class CEzusb {
   void MarkClosed() { opened_ = false; }
 
  private:
+  struct FrameReads;
+
   bool OpenPath(const std::wstring& path);
   bool CreateEvents();
   bool StreamMode(uint16_t mode);
+  // Parts of ReadFrame; those returning a result end the frame read with it.
+  bool ReadyToRead(const uint8_t* destination) const;
+  std::optional<int> StartFreeReads(FrameReads& reads, platform::Event& stopEvent);
+  // Waits for the transfer in buffer and takes its byte count.
+  std::optional<int> AwaitTransfer(unsigned buffer, platform::Event& stopEvent, uint32_t& bytes);
+  // A read that failed to start or ended in error: an aborted one ends the frame read without a
+  // frame, anything else fails it (a general failure marks the device failed).
+  int ReadFailed(uint32_t error, platform::Event& stopEvent);
+  // A silent camera is restarted once; a second silence in a row is a failure.
+  int RestartSilentCamera(platform::Event& stopEvent);
   int Drain(platform::Event& stopEvent, int result);
   int Abort(int result);
   bool AnyReadPending() const;
