@@ -18,6 +18,8 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
+  // Without the system's event (out of resources) Set and Reset do nothing and every wait that
+  // includes the event fails.
   void Set();
   void Reset();
   // The operating system's object (a HANDLE on Windows), for I/O that signals it directly.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 #include "platform/event_native.h"
 
@@ -44,8 +45,9 @@ int TryTake(Event* const* events, size_t count, bool waitAll) {
 
 }  // namespace
 
+// Null when out of memory: the event then never signals and every wait on it fails.
 void* CreateNativeEvent(bool manualReset, bool initiallySet) {
-  return new PosixEvent{manualReset, initiallySet};
+  return new (std::nothrow) PosixEvent{manualReset, initiallySet};
 }
 
 void DestroyNativeEvent(void* native) {

@@ -1,8 +1,14 @@
 #pragma once
 // A non-recursive lock (a critical section on Windows) and its scope guard.
 
+#include <cstddef>
+
 namespace platform {
 
+// Room for the system's lock inside the object.
+constexpr size_t kNativeMutexBytes = 64;
+
+// The system's lock lives inside the object, so making one allocates nothing and cannot fail.
 class Mutex {
  public:
   Mutex();
@@ -14,7 +20,7 @@ class Mutex {
   void Unlock();
 
  private:
-  void* native_;
+  alignas(16) unsigned char native_[kNativeMutexBytes];
 };
 
 class MutexLock {

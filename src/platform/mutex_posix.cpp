@@ -1,12 +1,23 @@
 #include <mutex>
+#include <new>
 
 #include "platform/mutex.h"
 
 namespace platform {
+namespace {
 
-Mutex::Mutex() : native_(new std::mutex) {}
-Mutex::~Mutex() { delete static_cast<std::mutex*>(native_); }
-void Mutex::Lock() { static_cast<std::mutex*>(native_)->lock(); }
-void Mutex::Unlock() { static_cast<std::mutex*>(native_)->unlock(); }
+static_assert(sizeof(std::mutex) <= kNativeMutexBytes && alignof(std::mutex) <= 16,
+              "the lock must fit its room in Mutex");
+
+std::mutex* Native(unsigned char* storage) {
+  return std::launder(reinterpret_cast<std::mutex*>(storage));
+}
+
+}  // namespace
+
+Mutex::Mutex() { new (native_) std::mutex; }
+Mutex::~Mutex() { Native(native_)->~mutex(); }
+void Mutex::Lock() { Native(native_)->lock(); }
+void Mutex::Unlock() { Native(native_)->unlock(); }
 
 }  // namespace platform

@@ -1,19 +1,24 @@
 #include <windows.h>
 
+#include <new>
+
 #include "platform/mutex.h"
 
 namespace platform {
+namespace {
 
-Mutex::Mutex() : native_(new CRITICAL_SECTION) {
-  InitializeCriticalSection(static_cast<CRITICAL_SECTION*>(native_));
+static_assert(sizeof(CRITICAL_SECTION) <= kNativeMutexBytes && alignof(CRITICAL_SECTION) <= 16,
+              "the critical section must fit its room in Mutex");
+
+CRITICAL_SECTION* Native(unsigned char* storage) {
+  return std::launder(reinterpret_cast<CRITICAL_SECTION*>(storage));
 }
 
-Mutex::~Mutex() {
-  DeleteCriticalSection(static_cast<CRITICAL_SECTION*>(native_));
-  delete static_cast<CRITICAL_SECTION*>(native_);
-}
+}  // namespace
 
-void Mutex::Lock() { EnterCriticalSection(static_cast<CRITICAL_SECTION*>(native_)); }
-void Mutex::Unlock() { LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(native_)); }
+Mutex::Mutex() { InitializeCriticalSection(new (native_) CRITICAL_SECTION); }
+Mutex::~Mutex() { DeleteCriticalSection(Native(native_)); }
+void Mutex::Lock() { EnterCriticalSection(Native(native_)); }
+void Mutex::Unlock() { LeaveCriticalSection(Native(native_)); }
 
 }  // namespace platform

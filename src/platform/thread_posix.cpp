@@ -1,5 +1,6 @@
 #include <pthread.h>
 
+#include <new>
 #include <utility>
 
 #include "platform/thread.h"
@@ -17,7 +18,8 @@ Thread::~Thread() { Join(); }
 bool Thread::Start(std::function<void()> body) {
   if (native_ != nullptr) return false;
   body_ = std::move(body);
-  auto* handle = new pthread_t;
+  auto* handle = new (std::nothrow) pthread_t;
+  if (handle == nullptr) return false;
   if (pthread_create(handle, nullptr, RunBody, &body_) != 0) {
     delete handle;
     return false;
