@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 double MemcpySeconds(size_t bytes) {
@@ -27,13 +28,36 @@ double MemcpySeconds(size_t bytes) {
   return elapsed / copies;
 }
 
-TemporarySettingsFolder::TemporarySettingsFolder()
-    : folder_((std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string()) {
-  ready_ = mkdtemp(&folder_[0]) != nullptr && setenv("XDG_CONFIG_HOME", folder_.c_str(), 1) == 0;
-}
+namespace {
 
-TemporarySettingsFolder::~TemporarySettingsFolder() {
-  if (!ready_) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+// Points the settings store at a new temporary folder for the life of the object.
+class TemporarySettingsFolder {
+ public:
+  TemporarySettingsFolder()
+      : folder_((std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string()) {
+    ready_ = mkdtemp(&folder_[0]) != nullptr && setenv("XDG_CONFIG_HOME", folder_.c_str(), 1) == 0;
+  }
+  ~TemporarySettingsFolder() {
+    if (!ready_) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  TemporarySettingsFolder(const TemporarySettingsFolder&) = delete;
+  TemporarySettingsFolder& operator=(const TemporarySettingsFolder&) = delete;
+  bool Ready() const { return ready_; }
+
+ private:
+  std::string folder_;
+  bool ready_ = false;
+};
+
+}  // namespace
+
+int RunBenchmarks(int argc, char** argv) {
+  const TemporarySettingsFolder settings;
+  if (!settings.Ready()) return 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -192,11 +192,4 @@ BENCHMARK(BM_ProcessFrame)->ArgName("all_steps")->Arg(0)->Arg(1)->Unit(benchmark
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const TemporarySettingsFolder settings;
-  if (!settings.Ready()) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -70,6 +70,12 @@ struct Fixture {
     SetVignetting(context, 0.8, 0.1);
     SetVignettingEnable(context, 1);
   }
+  // Both of the above, with the levels' grey path when monochrome is non-zero.
+  void LevelsAndVignetting(int64_t monochrome) {
+    Levels();
+    Vignetting();
+    context->monochrome = static_cast<int32_t>(monochrome);
+  }
 };
 
 void BM_Memcpy(benchmark::State& state) {
@@ -92,36 +98,33 @@ void BM_ExpandGreyToBgr(benchmark::State& state) {
   ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
 }
 
-void BM_FlipVertical(benchmark::State& state) {
+// Times step alone, on an output frame that prepare (untimed) sets up before each run.
+template <typename Prepare, typename Step>
+void TimePrepared(benchmark::State& state, Prepare prepare, Step step) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    step();
+    benchmark::ClobberMemory();
+  }
+}
+
+// A step that reorders the output frame in place, reading and writing every byte once.
+void TimeReordering(benchmark::State& state, void (*reorder)(int32_t, int32_t, uint8_t*)) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
-    FlipVertical(kWidth, kHeight, f.output.data());
+    reorder(kWidth, kHeight, f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
-void BM_MirrorHorizontal(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds(kFrameBytes);
-  Fixture f;
-  for (auto _ : state) {
-    MirrorHorizontal(kWidth, kHeight, f.output.data());
-    benchmark::ClobberMemory();
-  }
-  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
-}
-
+void BM_FlipVertical(benchmark::State& state) { TimeReordering(state, FlipVertical); }
+void BM_MirrorHorizontal(benchmark::State& state) { TimeReordering(state, MirrorHorizontal); }
 // Both flips as the pipeline runs them, in one pass.
-void BM_MirrorAndFlip(benchmark::State& state) {
-  const double memcpySeconds = MemcpySeconds(kFrameBytes);
-  Fixture f;
-  for (auto _ : state) {
-    MirrorAndFlip(kWidth, kHeight, f.output.data());
-    benchmark::ClobberMemory();
-  }
-  ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
-}
+void BM_MirrorAndFlip(benchmark::State& state) { TimeReordering(state, MirrorAndFlip); }
 
 // Levels on a camera frame (grey pixels); levels keep a grey frame grey.
 void BM_ApplyLevels(benchmark::State& state) {
@@ -140,18 +143,12 @@ void BM_ApplyLevels(benchmark::State& state) {
 void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
-  f.Levels();
-  f.Vignetting();
-  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  f.LevelsAndVignetting(state.range(0));
   CorrectVignetting(f.context, f.output.data());
   const std::vector<uint8_t> input = f.output;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::memcpy(f.output.data(), input.data(), kFrameBytes);
-    state.ResumeTiming();
-    ApplyLevels(f.context, f.output.data());
-    benchmark::ClobberMemory();
-  }
+  TimePrepared(
+      state, [&] { std::memcpy(f.output.data(), input.data(), kFrameBytes); },
+      [&] { ApplyLevels(f.context, f.output.data()); });
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
@@ -160,13 +157,9 @@ void BM_CorrectVignetting(benchmark::State& state) {
   Fixture f;
   f.Vignetting();
   CorrectVignetting(f.context, f.output.data());  // derives its tables once
-  for (auto _ : state) {
-    state.PauseTiming();
-    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
-    state.ResumeTiming();
-    CorrectVignetting(f.context, f.output.data());
-    benchmark::ClobberMemory();
-  }
+  TimePrepared(
+      state, [&] { ExpandGreyToBgr(f.context, f.raw.data(), f.output.data()); },
+      [&] { CorrectVignetting(f.context, f.output.data()); });
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
 }
 
@@ -176,15 +169,14 @@ void BM_CorrectVignettingAfterChange(benchmark::State& state) {
   Fixture f;
   f.Vignetting();
   double amount = 0.8;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
-    amount = amount == 0.8 ? 0.7 : 0.8;
-    SetVignetting(f.context, amount, 0.1);
-    state.ResumeTiming();
-    CorrectVignetting(f.context, f.output.data());
-    benchmark::ClobberMemory();
-  }
+  TimePrepared(
+      state,
+      [&] {
+        ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+        amount = amount == 0.8 ? 0.7 : 0.8;
+        SetVignetting(f.context, amount, 0.1);
+      },
+      [&] { CorrectVignetting(f.context, f.output.data()); });
 }
 
 // The auto-exposure measurement over its default rectangle of a raw frame.
@@ -217,9 +209,7 @@ void BM_ComputeHistograms(benchmark::State& state) {
 void BM_RunPipeline(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
-  f.Levels();
-  f.Vignetting();
-  f.context->monochrome = static_cast<int32_t>(state.range(0));
+  f.LevelsAndVignetting(state.range(0));
   f.context->showAERect = 1;
   f.context->flipFlags = kFlipMirror | kFlipVertical;
   for (auto _ : state) {
@@ -249,8 +239,6 @@ BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const TemporarySettingsFolder settings;
-  if (!settings.Ready()) return 1;
   // --portable measures the fallback kernels of processors without AVX2.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
@@ -260,9 +248,5 @@ int main(int argc, char** argv) {
       argv[kept++] = argv[i];
     }
   }
-  argc = kept;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarks(kept, argv);
 }

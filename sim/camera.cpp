@@ -392,6 +392,17 @@ std::vector<LoggedRequest> Camera::RequestLog() const {
   return requestLog_;
 }
 
+std::vector<LoggedRequest> Camera::VendorRequestLog(uint8_t number) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<LoggedRequest> found;
+  for (const LoggedRequest& request : requestLog_) {
+    if (request.code == device::kIoctlVendorRequest && request.vendor.number == number) {
+      found.push_back(request);
+    }
+  }
+  return found;
+}
+
 void Camera::ClearRequestLog() {
   std::lock_guard<std::mutex> lock(mutex_);
   requestLog_.clear();

@@ -58,6 +58,8 @@ class Camera : public std::enable_shared_from_this<Camera> {
   void ClearRegisterLog();
   uint32_t Register(uint8_t reg) const;
   std::vector<LoggedRequest> RequestLog() const;
+  // The logged vendor requests with this request number, in order.
+  std::vector<LoggedRequest> VendorRequestLog(uint8_t number) const;
   void ClearRequestLog();
   uint16_t StreamMode() const;
   uint64_t ReadsStarted() const;

@@ -112,7 +112,7 @@ TEST_F(FrameTest, SilentCameraIsRestartedOnceThenFails) {
   const uint64_t start = clock_.NowMs();
   EXPECT_EQ(Capture(), kNoFrame);
   EXPECT_EQ(clock_.NowMs() - start, 61000u);
-  EXPECT_EQ(Requests(*camera_, 0x0E).size(), 1u);
+  EXPECT_EQ(camera_->VendorRequestLog(0x0E).size(), 1u);
   size_t aborts = 0;
   for (const auto& r : camera_->RequestLog()) aborts += r.code == kIoctlAbortPipe;
   EXPECT_EQ(aborts, 1u);
@@ -120,7 +120,7 @@ TEST_F(FrameTest, SilentCameraIsRestartedOnceThenFails) {
 
   EXPECT_EQ(Capture(), kFrameFailed);
   EXPECT_EQ(link_->GetTransferState(), kTransferFailed);
-  EXPECT_EQ(Requests(*camera_, 0x0E).size(), 1u) << "no second restart";
+  EXPECT_EQ(camera_->VendorRequestLog(0x0E).size(), 1u) << "no second restart";
 }
 
 TEST_F(FrameTest, DataAfterARestartClearsTheStall) {

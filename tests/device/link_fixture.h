@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 #include "device/device_backend.h"
 #include "device/dtusb_rq5500.h"
@@ -30,16 +29,6 @@ class LinkTest : public ::testing::Test {
     link->Open();
     EXPECT_TRUE(link->IsOpen());
     return link;
-  }
-  // Vendor requests of the camera's log with the given number.
-  static std::vector<sim::LoggedRequest> Requests(const sim::Camera& camera, uint8_t number) {
-    std::vector<sim::LoggedRequest> found;
-    for (const sim::LoggedRequest& request : camera.RequestLog()) {
-      if (request.code == kIoctlVendorRequest && request.vendor.number == number) {
-        found.push_back(request);
-      }
-    }
-    return found;
   }
 
   platform::ManualClock clock_;

@@ -106,7 +106,7 @@ TEST_F(LinkTest, AnnouncementRetriesGeneralFailureWithinOneSecond) {
   auto camera = Attach(0);
   camera->Faults().announceFailsUntilMs = clock_.NowMs() + 500;
   auto link = OpenedLink();
-  EXPECT_EQ(Requests(*camera, 0x16).size(), 4u) << "at 0, 200, 400 and 600 ms";
+  EXPECT_EQ(camera->VendorRequestLog(0x16).size(), 4u) << "at 0, 200, 400 and 600 ms";
 }
 
 TEST_F(LinkTest, AnnouncementGivesUpAfterTheRetryWindow) {
@@ -116,7 +116,7 @@ TEST_F(LinkTest, AnnouncementGivesUpAfterTheRetryWindow) {
   const uint64_t start = clock_.NowMs();
   ASSERT_TRUE(link->OpenDevice(kProductId));
   EXPECT_FALSE(link->AnnounceLink(0x16));
-  EXPECT_EQ(Requests(*camera, 0x16).size(), 6u) << "at 0, 200, ..., 1000 ms";
+  EXPECT_EQ(camera->VendorRequestLog(0x16).size(), 6u) << "at 0, 200, ..., 1000 ms";
   EXPECT_GE(clock_.NowMs() - start, 1000u);
 }
 

@@ -30,7 +30,7 @@ TEST_P(ReadRecordTest, ReadsLengthThenChunks) {
 
   std::vector<uint8_t> buffer(kRecordBufferBytes, 0xEE);
   EXPECT_EQ(link->ReadRecord(buffer.data()), c.expectedTotal);
-  const auto requests = Requests(*camera, 0x20);
+  const auto requests = camera->VendorRequestLog(0x20);
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front().dataSize, 4u) << "the length word comes first";
   std::vector<uint32_t> chunks;
@@ -68,7 +68,7 @@ TEST_F(LinkTest, WriteRecordSendsChunksThatPersist) {
   std::vector<uint8_t> data(4200);
   for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i ^ 0x5A);
   ASSERT_TRUE(link->WriteRecord(data.data(), static_cast<uint32_t>(data.size())));
-  const auto writes = Requests(*camera, 0x21);
+  const auto writes = camera->VendorRequestLog(0x21);
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(writes[0].vendor.value, 0);
   EXPECT_EQ(writes[0].dataSize, 4096u);
@@ -87,7 +87,7 @@ TEST_F(LinkTest, WriteRecordStopsAtTheFirstRejectedChunk) {
   camera->Faults().failingVendorRequests[0x21] = 31;
   std::vector<uint8_t> data(100, 3);
   EXPECT_FALSE(link->WriteRecord(data.data(), 100));
-  EXPECT_EQ(Requests(*camera, 0x21).size(), 1u);
+  EXPECT_EQ(camera->VendorRequestLog(0x21).size(), 1u);
 }
 
 }  // namespace

@@ -39,13 +39,6 @@ class EngineTest : public StoreTest {
   }
   void DestroyEngines() { engines_.clear(); }
   int Capture(CommUsbRq5500& engine) { return engine.CaptureFrame(frame_.data(), stop_); }
-  static size_t VendorRequests(const sim::Camera& camera, uint8_t number) {
-    size_t found = 0;
-    for (const sim::LoggedRequest& request : camera.RequestLog()) {
-      if (request.code == device::kIoctlVendorRequest && request.vendor.number == number) ++found;
-    }
-    return found;
-  }
 
   platform::ManualClock clock_;
   sim::Bus bus_;

@@ -62,8 +62,9 @@ TEST_F(EngineTest, StartTwiceReplaysTheSensorTableOnTheOpenDevice) {
 
   ASSERT_TRUE(engine.Start());
   EXPECT_EQ(engine.ReadStatistics().captureCalls, 0) << "a new context restarts the counters";
-  EXPECT_EQ(VendorRequests(*camera, device::kRequestAnnounceLink), 0u) << "already open";
-  EXPECT_EQ(VendorRequests(*camera, device::kRequestReadRecord), 0u) << "read once per engine";
+  EXPECT_EQ(camera->VendorRequestLog(device::kRequestAnnounceLink).size(), 0u) << "already open";
+  EXPECT_EQ(camera->VendorRequestLog(device::kRequestReadRecord).size(), 0u)
+      << "read once per engine";
   // The sensor table, then exposure (two writes) and gain (one write).
   EXPECT_EQ(camera->RegisterLog().size(), SensorTableWrites() + 3);
   EXPECT_EQ(camera->StreamMode(), device::kStreamStart);
@@ -82,7 +83,7 @@ TEST_F(EngineTest, FailedRecordReadIsNotRetried) {
   camera->ClearRequestLog();
   engine.Stop();
   ASSERT_TRUE(engine.Start());
-  EXPECT_EQ(VendorRequests(*camera, device::kRequestReadRecord), 0u);
+  EXPECT_EQ(camera->VendorRequestLog(device::kRequestReadRecord).size(), 0u);
   EXPECT_FALSE(engine.SerialValid());
 }
 
@@ -105,11 +106,11 @@ TEST_F(EngineTest, CameraWithoutSerialGetsOneThatASecondEngineReads) {
   second.EnsureOpen();
   ASSERT_TRUE(second.SerialValid());
   EXPECT_EQ(std::memcmp(second.SerialNumber(), given, kSerialNumberSize), 0);
-  EXPECT_EQ(VendorRequests(*camera, device::kRequestWriteRecord) > 0, true);
-  const size_t writes = VendorRequests(*camera, device::kRequestWriteRecord);
+  EXPECT_EQ(camera->VendorRequestLog(device::kRequestWriteRecord).size() > 0, true);
+  const size_t writes = camera->VendorRequestLog(device::kRequestWriteRecord).size();
   second.Stop();
   ASSERT_TRUE(second.Start());
-  EXPECT_EQ(VendorRequests(*camera, device::kRequestWriteRecord), writes)
+  EXPECT_EQ(camera->VendorRequestLog(device::kRequestWriteRecord).size(), writes)
       << "a valid number is not written again";
 }
 

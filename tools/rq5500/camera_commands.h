@@ -1,9 +1,12 @@
 #pragma once
-// The commands that talk to a camera.
+// The commands that talk to a camera, and what their command lines share.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/plhlper.h"
 #include "options.h"
 
 namespace cli {
@@ -12,15 +15,39 @@ int RunList(const std::vector<std::string>& args);
 int RunRaw(const std::vector<std::string>& args);
 int RunCapture(const std::vector<std::string>& args);
 
-// Declares the options every camera command takes (the simulated cameras in builds that use
-// them) and applies them after parsing; false with error on bad input.
-class DeviceOptions {
+// The command line of a camera command: --help, the command's own options, and last the simulated
+// cameras in builds that use them.
+class CameraCommandLine {
  public:
-  void Declare(Options& options);
-  bool Apply(std::string& error) const;
+  // usage: what --help prints above the options.
+  explicit CameraCommandLine(const char* usage);
+  CameraCommandLine(const CameraCommandLine&) = delete;
+  CameraCommandLine& operator=(const CameraCommandLine&) = delete;
+
+  // For the command to declare its own options before parsing.
+  Options& options() { return options_; }
+  // The exit code when the command is done (help printed, or the line was wrong and the error
+  // printed); nothing when it should run.
+  std::optional<int> Parse(const std::vector<std::string>& args);
+  // Attaches the simulated cameras the line asked for; the exit code when it was wrong.
+  std::optional<int> AttachCameras() const;
 
  private:
+  const char* usage_;
+  Options options_;
+  bool help_ = false;
   std::string simulatedInstances_ = "0";
 };
+
+constexpr uint32_t kDefaultFrameRateLevel = 1;  // the faster of the two
+
+// What raw and capture program into the sensor before the first frame.
+struct SensorSettings {
+  uint32_t exposureUs = kEngineExposureRange.defaultValue;
+  uint32_t gain = kEngineGainRange.defaultValue;
+  uint32_t level = kDefaultFrameRateLevel;
+};
+// Declares --exposure, --gain and --level; startingPoint says auto exposure may move the first two.
+void DeclareSensorOptions(Options& options, SensorSettings& settings, bool startingPoint);
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,8 @@
 #include "commands.h"
 #include "device/device_names.h"
 #include "device/link_protocol.h"
-#include "device/sensor_timing.h"
 #include "engine/comm_usb_rq5500.h"
+#include "imaging/context_settings.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
@@ -41,16 +42,14 @@ enum class ImageFormat { Bmp, Png };
 struct CaptureSettings {
   uint32_t frames = 10;
   std::string out;
-  uint32_t exposureUs = 110000;
-  uint32_t gain = 100;
+  SensorSettings sensor;
   std::string autoExposure = "on";
-  uint32_t target = 120;
+  uint32_t target = kDefaultAutoExposureTarget;
   bool hflip = false;
   bool vflip = false;
   std::string levels = "0,255";
   std::string vignetting = "0";
   std::string rect;
-  uint32_t level = 1;
 
   // Parsed from the texts above.
   ImageFormat format = ImageFormat::Bmp;
@@ -126,8 +125,8 @@ bool Interpret(CaptureSettings& s, std::string& error) {
 
 // What the user asked for, on the engine's context of this stream.
 void ApplyCaptureSettings(CommUsbRq5500& engine, const CaptureSettings& s) {
-  engine.SetExposure(s.exposureUs);
-  engine.SetGain(static_cast<uint16_t>(s.gain));
+  engine.SetExposure(s.sensor.exposureUs);
+  engine.SetGain(static_cast<uint16_t>(s.sensor.gain));
   engine.SetAutoExposureEnable(s.autoExposureOn ? 1 : 0);
   engine.WithContext([&](ProcessingContext* context) {
     if (context == nullptr) return;
@@ -170,10 +169,7 @@ int Stream(CommUsbRq5500& engine, uint32_t frames, std::vector<uint8_t>& raw,
     const int result = engine.CaptureFrame(raw.data(), stop);
     if (result == device::kFrameFailed) {
       if (progress) EndProgress();
-      const device::TransferState state = engine.GetTransferState();
-      return Fail(kExitFailure, "frame transfer stopped after " + std::to_string(got) +
-                                    " frames: transfer state " + std::to_string(state) + " (" +
-                                    TransferStateName(state) + ")");
+      return Fail(kExitFailure, TransferStoppedMessage(got, engine.GetTransferState()));
     }
     if (result != device::kFrameRead) continue;
     engine.ProcessFrame(raw.data(), output.data());
@@ -194,21 +190,18 @@ bool WriteImage(std::FILE* file, ImageFormat format, const std::vector<uint8_t>&
 }  // namespace
 
 int RunCapture(const std::vector<std::string>& args) {
-  Options options;
-  DeviceOptions device;
+  CameraCommandLine line(
+      "Usage: rq5500 capture --out FILE.bmp|FILE.png [OPTIONS]\n\n"
+      "Streams frames from the first camera through the camera engine and writes the last\n"
+      "output frame.");
   CaptureSettings settings;
-  bool help = false;
-  options.Flag("--help", &help, "show these options");
+  Options& options = line.options();
   options.Unsigned("--frames", &settings.frames, 1, 1000000, "frames to capture (default 10)");
   options.Text("--out", &settings.out,
                "BMP or PNG file for the last frame, by extension (required)");
-  options.Unsigned("--exposure", &settings.exposureUs, device::kMinExposureUs,
-                   device::kMaxExposureUs,
-                   "exposure time in microseconds to start from (default 110000)");
-  options.Unsigned("--gain", &settings.gain, 100, 500,
-                   "gain to start from, 100 = 1.0x (default 100)");
+  DeclareSensorOptions(options, settings.sensor, true);
   options.Text("--auto-exposure", &settings.autoExposure, "on or off (default on)");
-  options.Unsigned("--target", &settings.target, 4, 255,
+  options.Unsigned("--target", &settings.target, kMinAutoExposureTarget, 255,
                    "auto-exposure target level (default 120)");
   options.Flag("--hflip", &settings.hflip, "mirror each row");
   options.Flag("--vflip", &settings.vflip, "turn the picture upside down");
@@ -220,28 +213,18 @@ int RunCapture(const std::vector<std::string>& args) {
   options.Text(
       "--rect", &settings.rect,
       "auto-exposure measuring rectangle LEFT,TOP,RIGHT,BOTTOM in pixels from the top left");
-  options.Unsigned("--level", &settings.level, 0, 1, "frame-rate level, 0 or 1 (default 1)");
-  device.Declare(options);
+  if (const std::optional<int> done = line.Parse(args)) return *done;
   std::string error;
-  if (!options.Parse(args, error)) return Fail(kExitUsage, error);
-  if (help) {
-    std::printf(
-        "Usage: rq5500 capture --out FILE.bmp|FILE.png [OPTIONS]\n\n"
-        "Streams frames from the first camera through the camera engine and writes the last\n"
-        "output frame.\n\n%s",
-        options.Describe().c_str());
-    return kExitOk;
-  }
   if (!Interpret(settings, error)) return Fail(kExitUsage, error);
-  if (!device.Apply(error)) return Fail(kExitUsage, error);
+  if (const std::optional<int> done = line.AttachCameras()) return *done;
 
   OutputFile file(settings.out);
   if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
   if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
 
-  auto engine =
-      std::make_unique<CommUsbRq5500>(kSettingsKeyPath, kSettingsSection, kSettingsFileSpec,
-                                      static_cast<uint8_t>(settings.level), nullptr, nullptr);
+  auto engine = std::make_unique<CommUsbRq5500>(
+      kSettingsKeyPath, kSettingsSection, kSettingsFileSpec,
+      static_cast<uint8_t>(settings.sensor.level), nullptr, nullptr);
   if (!engine->Start()) {
     const bool opened = engine->IsOpen();
     engine->Stop();

@@ -1,6 +1,7 @@
 // rq5500 list: the instance strings of the attached cameras, one a line.
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "camera_commands.h"
@@ -11,19 +12,9 @@
 namespace cli {
 
 int RunList(const std::vector<std::string>& args) {
-  Options options;
-  DeviceOptions device;
-  bool help = false;
-  options.Flag("--help", &help, "show these options");
-  device.Declare(options);
-  std::string error;
-  if (!options.Parse(args, error)) return Fail(kExitUsage, error);
-  if (help) {
-    std::printf("Usage: rq5500 list [OPTIONS]\n\nLists the attached cameras.\n\n%s",
-                options.Describe().c_str());
-    return kExitOk;
-  }
-  if (!device.Apply(error)) return Fail(kExitUsage, error);
+  CameraCommandLine line("Usage: rq5500 list [OPTIONS]\n\nLists the attached cameras.");
+  if (const std::optional<int> done = line.Parse(args)) return *done;
+  if (const std::optional<int> done = line.AttachCameras()) return *done;
 
   uint16_t instances[device::kInstanceCount] = {};
   const int count = GetDeviceInstance(instances);

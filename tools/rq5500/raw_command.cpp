@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "commands.h"
 #include "device/device_names.h"
 #include "device/dtusb_rq5500.h"
-#include "device/sensor_timing.h"
 #include "output_file.h"
 #include "pgm_writer.h"
 #include "platform/clock.h"
@@ -24,9 +24,7 @@ namespace {
 struct RawSettings {
   uint32_t frames = 1;
   std::string out;
-  uint32_t exposureUs = 110000;
-  uint32_t gain = 100;
-  uint32_t level = 1;
+  SensorSettings sensor;
 };
 
 // Reads settings.frames frames into frame; returns the exit code.
@@ -40,10 +38,7 @@ int Capture(device::CdtusbRq5500& link, const RawSettings& settings, std::vector
     const int result = link.CaptureRaw(frame.data(), stop, resynced);
     if (result == device::kFrameFailed) {
       if (progress) EndProgress();
-      const device::TransferState state = link.GetTransferState();
-      return Fail(kExitFailure, "frame transfer stopped after " + std::to_string(got) +
-                                    " frames: transfer state " + std::to_string(state) + " (" +
-                                    TransferStateName(state) + ")");
+      return Fail(kExitFailure, TransferStoppedMessage(got, link.GetTransferState()));
     }
     if (result == device::kFrameRead) {
       ++got;
@@ -62,42 +57,30 @@ int Capture(device::CdtusbRq5500& link, const RawSettings& settings, std::vector
 }  // namespace
 
 int RunRaw(const std::vector<std::string>& args) {
-  Options options;
-  DeviceOptions device;
+  CameraCommandLine line(
+      "Usage: rq5500 raw --out FILE.pgm [OPTIONS]\n\n"
+      "Reads raw frames from the first camera and writes the last one as PGM.");
   RawSettings settings;
-  bool help = false;
-  options.Flag("--help", &help, "show these options");
+  Options& options = line.options();
   options.Unsigned("--frames", &settings.frames, 1, 1000000, "raw frames to read (default 1)");
   options.Text("--out", &settings.out, "PGM file for the last frame (required)");
-  options.Unsigned("--exposure", &settings.exposureUs, device::kMinExposureUs,
-                   device::kMaxExposureUs, "exposure time in microseconds (default 110000)");
-  options.Unsigned("--gain", &settings.gain, 100, 500, "gain, 100 = 1.0x (default 100)");
-  options.Unsigned("--level", &settings.level, 0, 1, "frame-rate level, 0 or 1 (default 1)");
-  device.Declare(options);
-  std::string error;
-  if (!options.Parse(args, error)) return Fail(kExitUsage, error);
-  if (help) {
-    std::printf(
-        "Usage: rq5500 raw --out FILE.pgm [OPTIONS]\n\n"
-        "Reads raw frames from the first camera and writes the last one as PGM.\n\n%s",
-        options.Describe().c_str());
-    return kExitOk;
-  }
+  DeclareSensorOptions(options, settings.sensor, false);
+  if (const std::optional<int> done = line.Parse(args)) return *done;
   if (settings.out.empty()) return Fail(kExitUsage, "option --out FILE.pgm is required");
-  if (!device.Apply(error)) return Fail(kExitUsage, error);
+  if (const std::optional<int> done = line.AttachCameras()) return *done;
 
   OutputFile file(settings.out);
   if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
 
   if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
-  auto link = std::make_unique<device::CdtusbRq5500>(static_cast<uint8_t>(settings.level));
+  auto link = std::make_unique<device::CdtusbRq5500>(static_cast<uint8_t>(settings.sensor.level));
   link->Open();
   if (!link->IsOpen()) return Fail(kExitFailure, "the camera could not be opened");
   if (!link->InitSensor()) {
     return Fail(kExitFailure, "the camera rejected its sensor initialisation");
   }
-  link->ProgramExposure(settings.exposureUs);
-  link->ProgramGain(static_cast<uint16_t>(settings.gain));
+  link->ProgramExposure(settings.sensor.exposureUs);
+  link->ProgramGain(static_cast<uint16_t>(settings.sensor.gain));
   link->StartStream();
 
   std::vector<uint8_t> frame(device::kRawFrameBytes);

@@ -16,4 +16,9 @@ const char* TransferStateName(device::TransferState state) {
   return "unknown";
 }
 
+std::string TransferStoppedMessage(uint32_t frames, device::TransferState state) {
+  return "frame transfer stopped after " + std::to_string(frames) + " frames: transfer state " +
+         std::to_string(state) + " (" + TransferStateName(state) + ")";
+}
+
 }  // namespace cli
