@@ -1,12 +1,14 @@
 // INI files on the host, with the semantics of the Windows profile functions: "[section]" lines
 // open a section, "name=value" lines inside it hold entries, section and entry names are trimmed
 // and compared without regard to ASCII case, values are trimmed and lose one pair of enclosing
-// quotes, the first matching section and entry win. Files are UTF-8; every other line is kept as
-// it stands when a value is written.
+// quotes, the first matching section and entry win. Files are UTF-8; a leading byte-order mark is
+// no part of the first line. Every other line, and the mark, are kept as they stand when a value
+// is written, and a write that changes nothing leaves the file alone.
 
 #include <string>
 #include <vector>
 
+#include "platform/file_replacement_posix.h"
 #include "platform/posix_files.h"
 #include "platform/settings_backend.h"
 
@@ -114,14 +116,24 @@ uint32_t ParseProfileInteger(const std::string& text) {
   return negative ? 0u - value : value;
 }
 
-bool ReadLines(const wchar_t* path, std::string& utf8Path, std::vector<std::string>& lines,
-               bool missingIsEmpty) {
-  std::string content;
-  if (path == nullptr || !posix::ToUtf8(path, utf8Path)) return false;
-  const posix::ReadResult result = posix::ReadSmallFile(utf8Path, content);
+constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr size_t kUtf8ByteOrderMarkLength = sizeof kUtf8ByteOrderMark - 1;
+
+struct IniText {
+  std::string utf8Path;
+  std::string stored;  // the file's bytes as read
+  bool byteOrderMark = false;
+  std::vector<std::string> lines;
+};
+
+bool ReadIniText(const wchar_t* path, IniText& text, bool missingIsEmpty) {
+  if (path == nullptr || !posix::ToUtf8(path, text.utf8Path)) return false;
+  const posix::ReadResult result = posix::ReadSmallFile(text.utf8Path, text.stored);
   if (result == posix::ReadResult::kFailed) return false;
   if (result == posix::ReadResult::kMissing && !missingIsEmpty) return false;
-  lines = SplitLines(content);
+  text.byteOrderMark = text.stored.compare(0, kUtf8ByteOrderMarkLength, kUtf8ByteOrderMark) == 0;
+  text.lines =
+      SplitLines(text.byteOrderMark ? text.stored.substr(kUtf8ByteOrderMarkLength) : text.stored);
   return true;
 }
 
@@ -129,14 +141,14 @@ bool ReadLines(const wchar_t* path, std::string& utf8Path, std::vector<std::stri
 
 uint32_t ReadIniInt(const wchar_t* path, const wchar_t* section, const wchar_t* name,
                     uint32_t defaultValue) {
-  std::string utf8Path;
   std::string utf8Section;
   std::string utf8Name;
-  std::vector<std::string> lines;
+  IniText text;
   if (section == nullptr || name == nullptr || !posix::ToUtf8(section, utf8Section) ||
-      !posix::ToUtf8(name, utf8Name) || !ReadLines(path, utf8Path, lines, false)) {
+      !posix::ToUtf8(name, utf8Name) || !ReadIniText(path, text, false)) {
     return defaultValue;
   }
+  const std::vector<std::string>& lines = text.lines;
   const SectionSpan span = FindSection(lines, utf8Section);
   const size_t line = span.header == lines.size() ? lines.size() : FindEntry(lines, span, utf8Name);
   if (line >= span.end) return defaultValue;
@@ -149,17 +161,17 @@ uint32_t ReadIniInt(const wchar_t* path, const wchar_t* section, const wchar_t* 
 
 bool WriteIniString(const wchar_t* path, const wchar_t* section, const wchar_t* name,
                     const wchar_t* value) {
-  std::string utf8Path;
   std::string utf8Section;
   std::string utf8Name;
   std::string utf8Value;
-  std::vector<std::string> lines;
+  IniText text;
   // A file that exists but cannot be read is left alone rather than replaced by one entry.
   if (section == nullptr || name == nullptr || value == nullptr ||
       !posix::ToUtf8(section, utf8Section) || !posix::ToUtf8(name, utf8Name) ||
-      !posix::ToUtf8(value, utf8Value) || !ReadLines(path, utf8Path, lines, true)) {
+      !posix::ToUtf8(value, utf8Value) || !ReadIniText(path, text, true)) {
     return false;
   }
+  std::vector<std::string>& lines = text.lines;
   const SectionSpan span = FindSection(lines, utf8Section);
   if (span.header == lines.size()) {
     if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
@@ -180,9 +192,10 @@ bool WriteIniString(const wchar_t* path, const wchar_t* section, const wchar_t* 
                    utf8Name + '=' + utf8Value);
     }
   }
-  std::string content;
+  std::string content = text.byteOrderMark ? kUtf8ByteOrderMark : "";
   for (const std::string& line : lines) content += line + '\n';
-  return posix::ReplaceFileAtomically(utf8Path, content);
+  if (content == text.stored) return true;
+  return posix::ReplaceFileAtomically(text.utf8Path, content);
 }
 
 }  // namespace platform

@@ -15,17 +15,6 @@ namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
 
-bool WriteAll(int fd, const std::string& content) {
-  size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t n = write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -74,9 +63,16 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 
 ReadResult ReadSmallFile(const std::string& path, std::string& content) {
   content.clear();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  // Checked before opening: opening a named pipe for reading waits for a writer, and opening a
+  // device may do anything at all.
   struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
+  }
+  if (!S_ISREG(info.st_mode)) return ReadResult::kFailed;
+  // Non-blocking in case something else took the file's place since.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
   bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
             static_cast<size_t>(info.st_size) <= kMaxStoreFileBytes;
   char chunk[4096];
@@ -92,19 +88,6 @@ ReadResult ReadSmallFile(const std::string& path, std::string& content) {
   close(fd);
   if (!ok) content.clear();
   return ok ? ReadResult::kOk : ReadResult::kFailed;
-}
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, content) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 bool MakeFolderTree(const std::string& path) {

@@ -11,11 +11,9 @@ constexpr size_t kMaxStoreFileBytes = 1 << 20;
 
 enum class ReadResult { kOk, kMissing, kFailed };
 
-// Reads a whole regular file of at most kMaxStoreFileBytes.
+// Reads a whole regular file of at most kMaxStoreFileBytes. Anything else at path (a folder, a
+// named pipe, a device) is kFailed, found without waiting.
 ReadResult ReadSmallFile(const std::string& path, std::string& content);
-// Writes content to a temporary file beside path, flushes it and renames it over path, so a crash
-// leaves either the old or the new file.
-bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 // Creates path and any missing parents (private to the user).
 bool MakeFolderTree(const std::string& path);
 // The user's config folder: $XDG_CONFIG_HOME when absolute, else ~/.config; created when missing.

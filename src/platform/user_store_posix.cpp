@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/file_replacement_posix.h"
 #include "platform/posix_files.h"
 #include "platform/settings_backend.h"
 
@@ -181,6 +182,8 @@ bool StoreLine(UserKey key, const wchar_t* name, const char* type, const std::st
     updated += '\n';
   }
   if (!placed) updated += newLine + '\n';
+  // A save that changes nothing costs no flush and no rename.
+  if (updated == content) return true;
   return posix::ReplaceFileAtomically(hostKey->valuesPath, updated);
 }
 

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "store_fixture.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -143,5 +152,52 @@ TEST_F(StoreTest, SettingsFilePathNeedsRoomForTheWholePath) {
   EXPECT_FALSE(SettingsFilePath(exact, length, FileSpec()));
   EXPECT_FALSE(SettingsFilePath(exact, kSettingsPathCapacity, nullptr));
 }
+
+#ifndef _WIN32
+// The host's typed-store file of a key: its path below the config folder, lower-cased.
+std::filesystem::path ValuesFileOf(const wchar_t* keyPath) {
+  wchar_t config[kSettingsPathCapacity];
+  EXPECT_TRUE(platform::UserAppDataFolder(config, kSettingsPathCapacity));
+  std::string relative;
+  for (const wchar_t* c = keyPath; *c != L'\0'; ++c) {
+    relative += *c == L'\\' ? '/' : static_cast<char>(std::tolower(static_cast<int>(*c)));
+  }
+  return std::filesystem::path(config) / "rq5500" / "registry" / relative / "%values";
+}
+
+// Opening a pipe for writing wakes a reader that waits in open(); closing it gives that reader
+// the end of the file.
+void ReleaseWaitingReader(const std::filesystem::path& pipe) {
+  const int fd = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  if (fd >= 0) close(fd);
+}
+
+TEST_F(StoreTest, NamedPipesInPlaceOfBothFilesGiveTheDefaultAtOnce) {
+  // Creates the key's folder and the INI file, which the pipes then replace.
+  WriteSetting(KeyPath(), L"Gamma", 7, kSection, FileSpec());
+  const std::filesystem::path pipes[] = {ValuesFileOf(KeyPath()), std::filesystem::path(IniPath())};
+  for (const std::filesystem::path& pipe : pipes) {
+    ASSERT_TRUE(std::filesystem::remove(pipe)) << pipe;
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
+  }
+  auto readAndWrite = std::async(std::launch::async, [this] {
+    WriteSetting(KeyPath(), L"Gamma", 8, kSection, FileSpec());
+    return ReadSetting(KeyPath(), L"Gamma", 100, 0, kNoUpperBound, kSection, FileSpec());
+  });
+  const auto start = std::chrono::steady_clock::now();
+  bool waited = false;
+  while (readAndWrite.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) continue;
+    // Not back within a second: it waits for a writer, which is given to it so the test can end.
+    waited = true;
+    for (const std::filesystem::path& pipe : pipes) ReleaseWaitingReader(pipe);
+  }
+  EXPECT_FALSE(waited) << "a store file was opened without checking what it is";
+  EXPECT_EQ(readAndWrite.get(), 100u);
+  for (const std::filesystem::path& pipe : pipes) {
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << pipe << " was replaced";
+  }
+}
+#endif
 
 }  // namespace

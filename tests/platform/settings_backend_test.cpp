@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/identity.h"
 
 #ifndef _WIN32
 #include <stdlib.h>
+#include <sys/stat.h>
 #endif
 
 namespace platform {
@@ -51,6 +55,27 @@ class BackendTest : public ::testing::Test {
   uint32_t Read(const wchar_t* section, const wchar_t* name, uint32_t defaultValue = 77) const {
     return ReadIniInt(ini_.c_str(), section, name, defaultValue);
   }
+
+#ifndef _WIN32
+  // A file of each store with the setter that writes its value "Gain".
+  struct GainStore {
+    const char* name;
+    fs::path file;
+    std::function<bool(uint32_t)> write;
+  };
+  // The INI file, and the values file of key "Software\<keyName>" (opened as key).
+  std::vector<GainStore> GainStores(UserKey key, const std::string& keyName) const {
+    const std::wstring ini = ini_;
+    return {
+        {"INI file", ini_,
+         [ini](uint32_t gain) {
+           return WriteIniString(ini.c_str(), L"dshow", L"Gain", std::to_wstring(gain).c_str());
+         }},
+        {"typed store", folder_ / "rq5500" / "registry" / "software" / keyName / "%values",
+         [key](uint32_t gain) { return SetUserDword(key, L"Gain", gain); }},
+    };
+  }
+#endif
 
   fs::path folder_;
   std::wstring ini_;
@@ -137,6 +162,28 @@ TEST_F(BackendTest, FoldersAndNewFiles) {
   EXPECT_TRUE(PathExists(file.c_str()));
 }
 
+TEST_F(BackendTest, ReadOnlyIniFileIsNeitherWrittenNorMadeWritable) {
+  WriteFile(ini_, "[dshow]\nGain=300\n");
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(ini_, readOnly);
+  EXPECT_FALSE(WriteIniString(ini_.c_str(), L"dshow", L"Gain", L"200"));
+  EXPECT_EQ(Read(L"dshow", L"Gain"), 300u);
+  EXPECT_EQ(fs::status(ini_).permissions(), readOnly);
+  fs::permissions(ini_, fs::perms::owner_write, fs::perm_options::add);  // so it can be removed
+}
+
+// The profile functions skip a UTF-8 byte-order mark, and a write keeps it.
+TEST_F(BackendTest, LeadingByteOrderMarkIsNoPartOfTheFirstSection) {
+  const std::string mark = "\xEF\xBB\xBF";
+  WriteFile(ini_, mark + "[dshow]\nGain=300\n");
+  EXPECT_EQ(Read(L"dshow", L"Gain"), 300u);
+  ASSERT_TRUE(WriteIniString(ini_.c_str(), L"dshow", L"Gain", L"200"));
+  EXPECT_EQ(Read(L"dshow", L"Gain"), 200u);
+  const std::string text = ReadFile(ini_);
+  EXPECT_EQ(text.rfind(mark, 0), 0u) << text;
+  EXPECT_EQ(text.find("[dshow]"), text.rfind("[dshow]")) << "a second section was added: " << text;
+}
+
 TEST_F(BackendTest, TypedValuesAreFoundWithoutRegardToCase) {
   const wchar_t* keyPath = L"Software\\RqBackendTest\\Key";
   UserKey key = OpenUserKey(keyPath, KeyAccess::kFull);
@@ -217,6 +264,97 @@ TEST_F(BackendTest, IniWithBinaryDamageStillReadsAndKeepsIt) {
   ASSERT_TRUE(WriteIniString(ini_.c_str(), L"dshow", L"Gain", L"200"));
   EXPECT_EQ(Read(L"dshow", L"Gain"), 200u);
   EXPECT_EQ(ReadFile(ini_).compare(0, damage.size(), damage), 0);
+}
+
+// A store write of the host lands in the file a symbolic link names, leaves a read-only file
+// alone, and gives the new file the old one's permissions.
+TEST_F(BackendTest, StoreWritesKeepTheFilesFormAndPermissions) {
+  const fs::path elsewhere = folder_ / "elsewhere";
+  ASSERT_TRUE(fs::create_directory(elsewhere));
+  UserKey key = OpenUserKey(L"Software\\Kept", KeyAccess::kFull);
+  ASSERT_NE(key, nullptr);
+  const auto mode = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+  };
+  for (const GainStore& store : GainStores(key, "kept")) {
+    SCOPED_TRACE(store.name);
+    ASSERT_TRUE(store.write(1));
+    ASSERT_EQ(chmod(store.file.c_str(), 0640), 0);
+    ASSERT_TRUE(store.write(2));
+    EXPECT_EQ(mode(store.file), 0640u);
+
+    ASSERT_EQ(chmod(store.file.c_str(), 0444), 0);
+    const std::string before = ReadFile(store.file);
+    EXPECT_FALSE(store.write(3));
+    EXPECT_EQ(ReadFile(store.file), before);
+    EXPECT_EQ(mode(store.file), 0444u);
+
+    ASSERT_EQ(chmod(store.file.c_str(), 0600), 0);
+
+    // Through a link to the file moved elsewhere, and through one to a file not there yet.
+    const fs::path moved = elsewhere / "moved";
+    fs::rename(store.file, moved);
+    for (const fs::path& target : {moved, elsewhere / "not-yet"}) {
+      fs::create_symlink(target, store.file);
+      ASSERT_TRUE(store.write(4)) << target;
+      EXPECT_TRUE(fs::is_symlink(store.file)) << target;
+      EXPECT_NE(ReadFile(target).find('4'), std::string::npos) << target;
+      fs::remove(store.file);
+      fs::remove(target);
+    }
+  }
+  CloseUserKey(key);
+}
+
+// A save killed between writing its temporary and renaming it leaves the temporary behind; the
+// next save that writes removes it, and a save that changes nothing writes nothing.
+TEST_F(BackendTest, WritingSavesRemoveStaleTemporariesOfTheirFile) {
+  UserKey key = OpenUserKey(L"Software\\Stale", KeyAccess::kFull);
+  ASSERT_NE(key, nullptr);
+  const auto inode = [](const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+  };
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto inAnHour = fs::file_time_type::clock::now() + std::chrono::hours(1);
+  for (const GainStore& store : GainStores(key, "stale")) {
+    SCOPED_TRACE(store.name);
+    ASSERT_TRUE(store.write(100));
+    const fs::path folder = store.file.parent_path();
+    const std::string own = "." + store.file.filename().string() + ".rqtmp-";
+    struct Left {
+      std::string name;
+      fs::file_time_type touched;
+      bool stale;
+    };
+    const Left left[] = {
+        {own + "a1b2c3", hourAgo, true},
+        {own + "zz0099", inAnHour, true},  // a clock set back does not keep it for ever
+        {own + "fresh0", fs::file_time_type::clock::now(), false},  // a save still writing it
+        {own + "a1b2c3d", hourAgo, false},                          // not our pattern
+        {store.file.filename().string() + ".backup", hourAgo, false},
+        {".other.ini.rqtmp-a1b2c3", hourAgo, false},  // another file's
+    };
+    for (const Left& file : left) {
+      WriteFile(folder / file.name, "partial");
+      fs::last_write_time(folder / file.name, file.touched);
+    }
+
+    const auto before = inode(store.file);
+    ASSERT_TRUE(store.write(100));
+    EXPECT_EQ(inode(store.file), before) << "an unchanged value was written again";
+
+    ASSERT_TRUE(store.write(200));
+    EXPECT_NE(inode(store.file), before);
+    for (const Left& file : left) {
+      EXPECT_EQ(fs::exists(folder / file.name), !file.stale) << file.name;
+      fs::remove(folder / file.name);
+    }
+  }
+  CloseUserKey(key);
 }
 
 TEST_F(BackendTest, KeyPathsCannotLeaveTheStore) {
