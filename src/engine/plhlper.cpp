@@ -106,8 +106,9 @@ uint16_t PLHlper<T, E>::LastProgrammedGain() const {
 
 template <typename T, typename E>
 void PLHlper<T, E>::NotifyExposure() const {
-  const E callback = exposureCallback_;
-  if (callback != nullptr) callback(exposureCallbackArgument_);
+  E callback = nullptr;
+  void* argument = nullptr;
+  if (exposureCallback_.Read(callback, argument)) callback(argument);
 }
 
 template class PLHlper<CommUsbRq5500, ExposureCallback>;

@@ -7,6 +7,7 @@
 
 #include "device/link_protocol.h"
 #include "device/sensor_timing.h"
+#include "engine/callback_slot.h"
 #include "engine/device_record.h"
 #include "engine/engine_statistics.h"
 #include "imaging/context_lifetime.h"
@@ -51,10 +52,11 @@ class PLHlper {
     return action(context_);
   }
 
-  // A null callback turns the notification off.
+  // A null callback turns the notification off. The callback always receives the argument it was
+  // registered with; after this returns, a callback replaced here runs at most once more, for a
+  // notification that was already under way.
   void SetExposureCallback(E callback, void* argument) {
-    exposureCallbackArgument_ = argument;
-    exposureCallback_ = callback;
+    exposureCallback_.Set(callback, argument);
   }
   GainRange GetGainRange() const { return gainRange_; }
   ExposureRange GetExposureRange() const { return exposureRange_; }
@@ -94,8 +96,7 @@ class PLHlper {
   const wchar_t* iniSubPath_;
   GainRange gainRange_ = kEngineGainRange;
   ExposureRange exposureRange_ = kEngineExposureRange;
-  platform::Relaxed<E> exposureCallback_{nullptr};
-  platform::Relaxed<void*> exposureCallbackArgument_{nullptr};
+  CallbackSlot<E> exposureCallback_;
   platform::Relaxed<uint32_t> goodFrames_{0};
   platform::Relaxed<uint32_t> captureCalls_{0};
   platform::Relaxed<uint32_t> readPasses_{0};
