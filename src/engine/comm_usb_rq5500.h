@@ -7,8 +7,9 @@
 //
 // Threads: the stream's starting thread calls Start and ProcessFrame, the acquisition thread
 // CaptureFrame; application threads call the setters and reach the context through WithContext at
-// any time. Programming the camera is serialised, so the last programmed values always match its
-// registers; callbacks run after that, with no lock held.
+// any time. Programming the camera is serialised, so the last programmed values are always the
+// last ones sent to it; a write the camera rejected is recorded as programmed all the same (it is
+// not retried). Callbacks run after that, with no lock held.
 
 #include <cstdint>
 
@@ -42,7 +43,7 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   void EnsureOpen();
 
   // Clamped into the context's range, stored there, programmed when it differs from what the
-  // camera has; the exposure callback runs in every case.
+  // camera was last told; the exposure callback runs in every case.
   void SetExposure(uint32_t microseconds);
   void SetGain(uint16_t gain);
   // The context's auto-exposure handler; owner is the engine's base part.
