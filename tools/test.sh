@@ -2,7 +2,7 @@
 # Sets up the machine, checks the sources' formatting, builds every preset and runs all tests: the
 # host with AddressSanitizer and UndefinedBehaviorSanitizer, the host with ThreadSanitizer, the
 # optimised host build (which also builds the benchmarks), and the Windows build under Wine. Stops
-# at the first failure.
+# at the first failure, and fails when a test left anything in the user's home or config folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,5 +20,15 @@ for preset in host host-tsan host-release windows; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  # The test presets give every test this HOME and config folder in place of the user's. Tests
+  # keep whatever they store in folders of their own, so it must still be empty afterwards.
+  private_home=build/$preset/private-home
+  rm -rf "$private_home"
+  mkdir -p "$private_home"
   ctest --preset "$preset" -j "$jobs"
+  if [ -n "$(ls -A "$private_home")" ]; then
+    echo "tests wrote into the user's folders (here $private_home):" >&2
+    find "$private_home" -mindepth 1 >&2
+    exit 1
+  fi
 done

@@ -33,6 +33,11 @@ class AutoExposure : public ContextTest {
     context_->aeHandlerArg = &calls_;
     context_->aeExposureMax = 350000;
   }
+  void TearDown() override {
+    // The context saves its settings when destroyed, which must happen inside the private store.
+    context_.reset();
+    ContextTest::TearDown();
+  }
   void StableAt(int level) {
     for (double& entry : context_->aeLevelHistory) entry = level;
   }
