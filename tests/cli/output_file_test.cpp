@@ -87,7 +87,7 @@ TEST_F(OutputFileTest, OnlyAFinishedPictureReplacesTheFileThere) {
     {
       OutputFile file(picture_.string());
       ASSERT_TRUE(file.Open());
-      ASSERT_GT(std::fputs(kNewPicture, file.Get()), 0);
+      ASSERT_NE(std::fputs(kNewPicture, file.Get()), EOF);
       ASSERT_EQ(std::fflush(file.Get()), 0);
       EXPECT_EQ(Picture(), kOldPicture) << "written in place";
       if (c.ending != Ending::kAbandoned) {
@@ -97,6 +97,17 @@ TEST_F(OutputFileTest, OnlyAFinishedPictureReplacesTheFileThere) {
     EXPECT_EQ(Picture(), c.expected);
     EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
   }
+}
+
+TEST_F(OutputFileTest, AReadOnlyPictureIsNotReplaced) {
+  fs::permissions(picture_,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  OutputFile file(picture_.string());
+  EXPECT_FALSE(file.Open());
+  EXPECT_EQ(Picture(), kOldPicture);
+  EXPECT_EQ(OtherFiles(), std::vector<std::string>{});
+  fs::permissions(picture_, fs::perms::owner_write, fs::perm_options::add);  // so it can go
 }
 
 #ifndef _WIN32

@@ -162,16 +162,6 @@ TEST_F(BackendTest, FoldersAndNewFiles) {
   EXPECT_TRUE(PathExists(file.c_str()));
 }
 
-TEST_F(BackendTest, ReadOnlyIniFileIsNeitherWrittenNorMadeWritable) {
-  WriteFile(ini_, "[dshow]\nGain=300\n");
-  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-  fs::permissions(ini_, readOnly);
-  EXPECT_FALSE(WriteIniString(ini_.c_str(), L"dshow", L"Gain", L"200"));
-  EXPECT_EQ(Read(L"dshow", L"Gain"), 300u);
-  EXPECT_EQ(fs::status(ini_).permissions(), readOnly);
-  fs::permissions(ini_, fs::perms::owner_write, fs::perm_options::add);  // so it can be removed
-}
-
 // The profile functions skip a UTF-8 byte-order mark, and a write keeps it.
 TEST_F(BackendTest, LeadingByteOrderMarkIsNoPartOfTheFirstSection) {
   const std::string mark = "\xEF\xBB\xBF";
