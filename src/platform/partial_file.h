@@ -3,11 +3,12 @@
 // the path's place only once complete, so a file already there survives every failure. While a
 // PartialFile is open, a request to end the program (SIGINT, SIGTERM, SIGHUP; on Windows the
 // console's Ctrl+C, Ctrl+Break and close events) removes the temporary file and then ends the
-// program with the status that request gives anyway. A file-size limit makes writes fail instead
-// of ending the program.
+// program with the status that request gives anyway. On the host a file-size limit makes writes
+// fail instead of ending the program.
 //
-// Threads: one thread uses a PartialFile. The termination clean-up covers one open PartialFile
-// per process at a time (the latest opened); the program writes one picture per run.
+// Threads: PartialFiles are opened and closed on one thread of the program. The clean-up at the
+// program's end covers one open PartialFile at a time, the latest opened; the program writes one
+// picture per run.
 
 #include <cstdio>
 #include <string>

@@ -2,50 +2,20 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
-#include <cstring>
-
-#include "platform/partial_file.h"
+#include "platform/partial_file_native.h"
 #include "platform/temporary_name.h"
 
-namespace platform {
+namespace platform::detail {
 namespace {
 
-// Longer names are not covered by the termination clean-up (the program's paths are far shorter).
-constexpr size_t kMaxCoveredPath = 4 * MAX_PATH;
-
-// The termination clean-up's state. The handler runs on a thread of its own; it reads the name
-// only while armed, and the name is written only while disarmed.
-char g_temporary[kMaxCoveredPath];
-std::atomic<bool> g_armed{false};
-std::atomic<const PartialFile*> g_owner{nullptr};
-
-BOOL WINAPI RemoveTemporaryOnEnd(DWORD /*event*/) {
+BOOL WINAPI RemoveTemporaryOnControlEvent(DWORD /*event*/) {
   // The file is open with delete sharing: it goes when the ending program closes it.
-  if (g_armed.load()) DeleteFileA(g_temporary);
+  RemoveTemporaryOnEnd();
   // Not handled here: the next handler, by default the system's, ends the program as usual.
   return FALSE;
 }
 
-void Arm(const PartialFile* owner, const std::string& temporary) {
-  if (temporary.size() >= sizeof g_temporary) return;
-  const bool installed = g_owner.load() != nullptr;
-  g_armed = false;
-  std::memcpy(g_temporary, temporary.c_str(), temporary.size() + 1);
-  g_owner = owner;
-  g_armed = true;
-  if (!installed) SetConsoleCtrlHandler(RemoveTemporaryOnEnd, TRUE);
-}
-
-void Disarm(const PartialFile* owner) {
-  if (g_owner.load() != owner) return;
-  g_armed = false;
-  g_owner = nullptr;
-  SetConsoleCtrlHandler(RemoveTemporaryOnEnd, FALSE);
-}
-
-// The temporary file, open for writing with delete sharing so that the console handler can remove
-// it while it is open.
+// Delete sharing lets the console handler remove the file while it is open.
 HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     temporary = NewTemporaryName(target);
@@ -58,58 +28,47 @@ HANDLE CreateTemporary(const std::string& target, std::string& temporary) {
 
 }  // namespace
 
-PartialFile::PartialFile(std::string path) : path_(std::move(path)), target_(path_) {}
-
-PartialFile::~PartialFile() { Discard(); }
-
-bool PartialFile::Open() {
-  if (file_ != nullptr) return false;
-  const DWORD attributes = GetFileAttributesA(target_.c_str());
+std::FILE* OpenReplacement(const std::string& path, std::string& target, std::string& temporary) {
+  temporary.clear();
+  target = path;
+  const DWORD attributes = GetFileAttributesA(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-    return false;
+    return nullptr;
   }
-  const HANDLE handle = CreateTemporary(target_, temporary_);
+  const HANDLE handle = CreateTemporary(target, temporary);
   if (handle == INVALID_HANDLE_VALUE) {
-    temporary_.clear();
-    return false;
+    temporary.clear();
+    return nullptr;
   }
-  Arm(this, temporary_);
   const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
-  if (descriptor < 0) CloseHandle(handle);
-  file_ = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
-  if (file_ == nullptr) {
-    if (descriptor >= 0) _close(descriptor);
-    Discard();
-    return false;
+  std::FILE* const file = descriptor < 0 ? nullptr : _fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    if (descriptor < 0) {
+      CloseHandle(handle);
+    } else {
+      _close(descriptor);
+    }
+    DeleteFileA(temporary.c_str());
+    temporary.clear();
   }
-  return true;
+  return file;
 }
 
-bool PartialFile::Commit() {
-  if (file_ == nullptr) return false;
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file_)));
-  const bool flushed = std::fflush(file_) == 0 && FlushFileBuffers(handle) != FALSE;
-  const bool closed = std::fclose(file_) == 0;
-  file_ = nullptr;
-  if (!flushed || !closed ||
-      !MoveFileExA(temporary_.c_str(), target_.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    Discard();
-    return false;
-  }
-  temporary_.clear();
-  Disarm(this);
-  return true;
+bool FlushToDisk(std::FILE* file) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  return std::fflush(file) == 0 && FlushFileBuffers(handle) != FALSE;
 }
 
-void PartialFile::Discard() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
-  if (temporary_.empty()) return;
-  DeleteFileA(temporary_.c_str());
-  temporary_.clear();
-  Disarm(this);
+bool MoveOver(const std::string& temporary, const std::string& target) {
+  return MoveFileExA(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
-}  // namespace platform
+void RemoveFile(const char* path) { DeleteFileA(path); }
+
+void InstallEndHandlers() { SetConsoleCtrlHandler(RemoveTemporaryOnControlEvent, TRUE); }
+
+void RestoreEndHandlers() { SetConsoleCtrlHandler(RemoveTemporaryOnControlEvent, FALSE); }
+
+}  // namespace platform::detail
