@@ -21,6 +21,9 @@ struct DialogUnitRect {
   int width = 0;
   int height = 0;
 };
+inline bool operator==(const DialogUnitRect& a, const DialogUnitRect& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
 
 struct DialogFont {
   int pointSize = 0;

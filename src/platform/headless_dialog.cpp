@@ -28,8 +28,9 @@ int PixelsY(int units) {
 }  // namespace
 
 WindowRect DialogUnitsToPixels(const DialogUnitRect& rect) {
-  return {PixelsX(rect.x), PixelsY(rect.y), PixelsX(rect.x + rect.width),
-          PixelsY(rect.y + rect.height)};
+  const int left = PixelsX(rect.x);
+  const int top = PixelsY(rect.y);
+  return {left, top, left + PixelsX(rect.width), top + PixelsY(rect.height)};
 }
 
 WindowHandle CreateHeadlessDialog(WindowHandle parent, const DialogTemplate& dialog) {

@@ -14,8 +14,8 @@ namespace platform {
 constexpr int kHeadlessDialogBaseUnitX = 6;
 constexpr int kHeadlessDialogBaseUnitY = 13;
 
-// Turns a rectangle in dialog units into pixels with the base units above, rounding as the window
-// system's MapDialogRect does.
+// Turns a rectangle in dialog units into pixels with the base units above as the dialog manager
+// places a control: position and size each scaled and rounded on their own.
 WindowRect DialogUnitsToPixels(const DialogUnitRect& rect);
 
 // Creates the dialog under parent (null for a top-level dialog); the dialog window's rectangle is

@@ -19,6 +19,9 @@ struct WindowRect {
   int right = 0;
   int bottom = 0;
 };
+inline bool operator==(const WindowRect& a, const WindowRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 
 // Message box styles, with the window system's values; combine one button set with one icon.
 constexpr uint32_t kMessageBoxOk = 0x0000;
