@@ -12,6 +12,7 @@ set(entrySize 16)
 file(STRINGS "${INPUT}" lines)
 set(rows "")
 foreach(line IN LISTS lines)
+  string(REGEX REPLACE "\r$" "" line "${line}") # a checkout with Windows line ends
   if(NOT line MATCHES "^//")
     list(APPEND rows "${line}")
   endif()

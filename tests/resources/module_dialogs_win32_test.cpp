@@ -10,6 +10,7 @@
 
 #include "expected_templates.h"
 #include "platform/module_resource.h"
+#include "platform/module_string.h"
 
 namespace {
 
@@ -105,12 +106,21 @@ TEST_P(RealDialog, HasTheTemplatesControls) {
 INSTANTIATE_TEST_SUITE_P(Resources, RealDialog, testing::ValuesIn(ExpectedTemplates()),
                          TemplateName);
 
+TEST(RealStrings, LoadStringFindsWhatTheModuleLookupFinds) {
+  for (int id = IDS_SIZE_TITLE; id <= IDS_FAULT_PIXEL_TITLE; ++id) {
+    wchar_t text[64] = L"";
+    ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), id, text, 64), 0) << id;
+    EXPECT_EQ(platform::LoadModuleString(id), text);
+  }
+}
+
 TEST(RealCursor, MoveCursorLoadsWithItsHotSpot) {
   const HCURSOR cursor = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDC_MOVE_CURSOR));
   ASSERT_NE(cursor, nullptr);
   ICONINFO info{};
   ASSERT_TRUE(GetIconInfo(cursor, &info));
   EXPECT_FALSE(info.fIcon);
+  // The centre of the arrow in the 32-pixel image, unscaled at the system's cursor size.
   EXPECT_EQ(info.xHotspot, 15u);
   EXPECT_EQ(info.yHotspot, 15u);
   if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
