@@ -7,6 +7,13 @@ namespace platform {
 namespace {
 
 constexpr uint16_t kIdIsNumber = 0xFFFF;
+// UTF-16 surrogates: a high one (first) and a low one (second) make a code point above the BMP.
+constexpr uint16_t kHighSurrogateFirst = 0xD800;
+constexpr uint16_t kHighSurrogateLast = 0xDBFF;
+constexpr uint16_t kLowSurrogateFirst = 0xDC00;
+constexpr uint16_t kLowSurrogateLast = 0xDFFF;
+constexpr uint32_t kFirstSupplementaryCodePoint = 0x10000;
+constexpr int kSurrogatePayloadBits = 10;
 
 // Builds a wide text from UTF-16 code units: unit for unit where wchar_t is 16 bits wide (Windows),
 // one character per surrogate pair where it holds whole code points (the host).
@@ -17,7 +24,10 @@ class WideTextBuilder {
       text_.push_back(static_cast<wchar_t>(unit));
     } else {
       if (IsLowSurrogate(unit) && pendingHigh_ != 0) {
-        const uint32_t codePoint = 0x10000u + ((pendingHigh_ - 0xD800u) << 10) + (unit - 0xDC00u);
+        const uint32_t codePoint =
+            kFirstSupplementaryCodePoint +
+            ((uint32_t{pendingHigh_} - kHighSurrogateFirst) << kSurrogatePayloadBits) +
+            (uint32_t{unit} - kLowSurrogateFirst);
         text_.push_back(static_cast<wchar_t>(codePoint));
         pendingHigh_ = 0;
         return;
@@ -36,8 +46,12 @@ class WideTextBuilder {
   }
 
  private:
-  static bool IsHighSurrogate(uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-  static bool IsLowSurrogate(uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+  static bool IsHighSurrogate(uint16_t unit) {
+    return unit >= kHighSurrogateFirst && unit <= kHighSurrogateLast;
+  }
+  static bool IsLowSurrogate(uint16_t unit) {
+    return unit >= kLowSurrogateFirst && unit <= kLowSurrogateLast;
+  }
   // A high surrogate without its partner stays as it is.
   void Flush() {
     if (pendingHigh_ != 0) text_.push_back(static_cast<wchar_t>(pendingHigh_));
