@@ -1,20 +1,15 @@
 #pragma once
-// The table of resources that the host build compiles into the program, generated from the files
-// under resources/ (the Windows build carries the same files as real resources instead).
+// The module's resources as the host build embeds them: the compiled resource file (.res) that the
+// resource compiler makes from resources/rq5500.rc, the script that the Windows build links into
+// the module, so both targets carry the same bytes.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace platform {
 
-struct EmbeddedResource {
-  const wchar_t* type;
-  const wchar_t* name;
-  const uint8_t* data;
-  size_t size;
-};
-
-extern const EmbeddedResource kEmbeddedResources[];
-extern const size_t kEmbeddedResourceCount;
+// Aligned to 8 bytes, so that the resources inside keep the alignment of their file.
+extern const uint8_t kEmbeddedResourceFile[];
+extern const size_t kEmbeddedResourceFileSize;
 
 }  // namespace platform

@@ -1,19 +1,11 @@
-#include <cwchar>
-
 #include "platform/embedded_resource.h"
 #include "platform/module_resource.h"
+#include "platform/resource_file.h"
 
 namespace platform {
 
-bool FindModuleResource(const wchar_t* type, const wchar_t* name, ResourceBytes& out) {
-  for (size_t i = 0; i < kEmbeddedResourceCount; ++i) {
-    const EmbeddedResource& r = kEmbeddedResources[i];
-    if (std::wcscmp(r.type, type) == 0 && std::wcscmp(r.name, name) == 0) {
-      out = {r.data, r.size};
-      return true;
-    }
-  }
-  return false;
+bool FindModuleResource(const ResourceId& type, const ResourceId& name, ResourceBytes& out) {
+  return FindResourceInFile(kEmbeddedResourceFile, kEmbeddedResourceFileSize, type, name, out);
 }
 
 }  // namespace platform

@@ -15,12 +15,16 @@ HMODULE OwnModule() {
   return module;
 }
 
+LPCWSTR NativeId(const ResourceId& id) {
+  return id.IsNumber() ? MAKEINTRESOURCEW(id.number) : id.text.c_str();
+}
+
 }  // namespace
 
-bool FindModuleResource(const wchar_t* type, const wchar_t* name, ResourceBytes& out) {
+bool FindModuleResource(const ResourceId& type, const ResourceId& name, ResourceBytes& out) {
   const HMODULE module = OwnModule();
   if (module == nullptr) return false;
-  const HRSRC found = FindResourceW(module, name, type);
+  const HRSRC found = FindResourceW(module, NativeId(name), NativeId(type));
   if (found == nullptr) return false;
   const DWORD size = SizeofResource(module, found);
   const HGLOBAL loaded = LoadResource(module, found);

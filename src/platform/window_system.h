@@ -12,6 +12,17 @@ namespace platform {
 // A window of the window system (an HWND on Windows); null is no window.
 using WindowHandle = struct WindowObject*;
 
+// A rectangle in pixels; right and bottom are exclusive, as in the window system's rectangles.
+struct WindowRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+inline bool operator==(const WindowRect& a, const WindowRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // Message box styles, with the window system's values; combine one button set with one icon.
 constexpr uint32_t kMessageBoxOk = 0x0000;
 constexpr uint32_t kMessageBoxIconInformation = 0x0040;

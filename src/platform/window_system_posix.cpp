@@ -10,8 +10,7 @@ namespace {
 
 struct HeadlessWindow {
   uintptr_t parent;
-  std::wstring className;
-  int controlId;
+  HeadlessWindowInfo info;
   std::wstring text;
   std::vector<uintptr_t> children;  // in creation order
 };
@@ -48,7 +47,7 @@ void CollectDescendants(const WindowTree& tree, uintptr_t parent, std::vector<ui
 
 }  // namespace
 
-WindowHandle CreateHeadlessWindow(WindowHandle parent, const wchar_t* className, int controlId,
+WindowHandle CreateHeadlessWindow(WindowHandle parent, const HeadlessWindowInfo& info,
                                   const wchar_t* text) {
   WindowTree& tree = Tree();
   std::lock_guard<std::mutex> hold(tree.lock);
@@ -58,9 +57,36 @@ WindowHandle CreateHeadlessWindow(WindowHandle parent, const wchar_t* className,
     if (parentWindow == nullptr) return nullptr;
   }
   const uintptr_t key = ++tree.lastHandle;
-  tree.windows[key] = {Key(parent), className ? className : L"", controlId, text ? text : L"", {}};
+  tree.windows[key] = {Key(parent), info, text ? text : L"", {}};
   if (parentWindow != nullptr) parentWindow->children.push_back(key);
   return Handle(key);
+}
+
+WindowHandle CreateHeadlessWindow(WindowHandle parent, const wchar_t* className, int controlId,
+                                  const wchar_t* text) {
+  HeadlessWindowInfo info;
+  info.className = className ? className : L"";
+  info.controlId = controlId;
+  return CreateHeadlessWindow(parent, info, text);
+}
+
+bool GetHeadlessWindowInfo(WindowHandle window, HeadlessWindowInfo& out) {
+  WindowTree& tree = Tree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  const HeadlessWindow* found = Find(tree, window);
+  if (found == nullptr) return false;
+  out = found->info;
+  return true;
+}
+
+std::vector<WindowHandle> HeadlessChildren(WindowHandle parent) {
+  WindowTree& tree = Tree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  std::vector<WindowHandle> children;
+  if (const HeadlessWindow* found = Find(tree, parent)) {
+    for (const uintptr_t child : found->children) children.push_back(Handle(child));
+  }
+  return children;
 }
 
 void DestroyHeadlessWindow(WindowHandle window) {
@@ -88,7 +114,7 @@ WindowHandle FindHeadlessChild(WindowHandle parent, int controlId) {
   const HeadlessWindow* parentWindow = Find(tree, parent);
   if (parentWindow == nullptr) return nullptr;
   for (const uintptr_t child : parentWindow->children) {
-    if (tree.windows.at(child).controlId == controlId) return Handle(child);
+    if (tree.windows.at(child).info.controlId == controlId) return Handle(child);
   }
   return nullptr;
 }

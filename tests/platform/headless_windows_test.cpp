@@ -47,6 +47,9 @@ TEST(HeadlessWindows, TextsAreCutToTheBufferAndStaleHandlesFail) {
   EXPECT_EQ(platform::ReadWindowText(window, text, 5), 0u);
   EXPECT_STREQ(text, L"");
   EXPECT_EQ(platform::CreateHeadlessWindow(window, L"Static", 1, L"orphan"), nullptr);
+  platform::HeadlessWindowInfo info;
+  EXPECT_FALSE(platform::GetHeadlessWindowInfo(window, info));
+  EXPECT_TRUE(platform::HeadlessChildren(window).empty());
   EXPECT_EQ(platform::ShowMessageBox(window, L"text", L"caption", 0), 0);
   EXPECT_TRUE(platform::TakeShownMessageBoxes().empty());
 }
