@@ -59,106 +59,101 @@ HRESULT CallByNumber(Interface* object, int number) {
 #define RQ_SLOT(Interface, number, method) \
   { number, #method, &CallByNumber<Interface, &Interface::method> }
 
-const std::vector<Slot<IVexlo>>& TableOf(IVexlo*) {
-  static const std::vector<Slot<IVexlo>> table = {
-      RQ_SLOT(IVexlo, 0, SetSize),
-      RQ_SLOT(IVexlo, 1, GetSize),
-      RQ_SLOT(IVexlo, 2, SetSizeIndex),
-      RQ_SLOT(IVexlo, 3, GetSizeIndex),
-      RQ_SLOT(IVexlo, 4, AutoLevelRange),
-      RQ_SLOT(IVexlo, 5, RequestHistogram),
-      RQ_SLOT(IVexlo, 6, SetExposureCallback),
-      RQ_SLOT(IVexlo, 7, GetAutoExposureEnable),
-      RQ_SLOT(IVexlo, 8, SetAutoExposureEnable),
-      RQ_SLOT(IVexlo, 9, GetAutoExposureTarget),
-      RQ_SLOT(IVexlo, 10, SetAutoExposureTarget),
-      RQ_SLOT(IVexlo, 11, Reserved11),
-      RQ_SLOT(IVexlo, 12, SetMeasureRect),
-      RQ_SLOT(IVexlo, 13, GetMeasureRect),
-      RQ_SLOT(IVexlo, 14, SetShowAERect),
-      RQ_SLOT(IVexlo, 15, GetShowAERect),
-      RQ_SLOT(IVexlo, 16, SetVignettingEnable),
-      RQ_SLOT(IVexlo, 17, GetVignettingEnable),
-      RQ_SLOT(IVexlo, 18, SetVignettingAmount),
-      RQ_SLOT(IVexlo, 19, GetVignettingAmount),
-      RQ_SLOT(IVexlo, 20, SetVignettingMidPoint),
-      RQ_SLOT(IVexlo, 21, GetVignettingMidPoint),
-      RQ_SLOT(IVexlo, 22, Reserved22),
-      RQ_SLOT(IVexlo, 23, Reserved23),
-      RQ_SLOT(IVexlo, 24, SetHue),
-      RQ_SLOT(IVexlo, 25, GetHue),
-      RQ_SLOT(IVexlo, 26, SetSaturation),
-      RQ_SLOT(IVexlo, 27, GetSaturation),
-      RQ_SLOT(IVexlo, 28, SetBrightness),
-      RQ_SLOT(IVexlo, 29, GetBrightness),
-      RQ_SLOT(IVexlo, 30, GetExposureTime),
-      RQ_SLOT(IVexlo, 31, SetExposureTime),
-      RQ_SLOT(IVexlo, 32, GetExposureGain),
-      RQ_SLOT(IVexlo, 33, SetExposureGain),
-      RQ_SLOT(IVexlo, 34, SetLevelRange),
-      RQ_SLOT(IVexlo, 35, GetLevelRange),
-      RQ_SLOT(IVexlo, 36, GetContrast),
-      RQ_SLOT(IVexlo, 37, SetContrast),
-      RQ_SLOT(IVexlo, 38, GetGamma),
-      RQ_SLOT(IVexlo, 39, SetGamma),
-      RQ_SLOT(IVexlo, 40, GetMonochrome),
-      RQ_SLOT(IVexlo, 41, SetMonochrome),
-      RQ_SLOT(IVexlo, 42, GetVFlip),
-      RQ_SLOT(IVexlo, 43, SetVFlip),
-      RQ_SLOT(IVexlo, 44, GetHFlip),
-      RQ_SLOT(IVexlo, 45, SetHFlip),
-      RQ_SLOT(IVexlo, 46, SetFrameRate),
-      RQ_SLOT(IVexlo, 47, GetFrameRate),
-      RQ_SLOT(IVexlo, 48, GetMaxFrameRate),
-      RQ_SLOT(IVexlo, 49, Reserved49),
-      RQ_SLOT(IVexlo, 50, Reserved50),
-      RQ_SLOT(IVexlo, 51, Reserved51),
-      RQ_SLOT(IVexlo, 52, Reserved52),
-      RQ_SLOT(IVexlo, 53, Reserved53),
-      RQ_SLOT(IVexlo, 54, GetExposureTimeRange),
-      RQ_SLOT(IVexlo, 55, GetExposureGainRange),
-      RQ_SLOT(IVexlo, 56, GetResolutionCount),
-      RQ_SLOT(IVexlo, 57, GetResolution),
-      RQ_SLOT(IVexlo, 58, Reserved58),
-      RQ_SLOT(IVexlo, 59, GetTempTint),
-      RQ_SLOT(IVexlo, 60, SetVignettingAmountInt),
-      RQ_SLOT(IVexlo, 61, GetVignettingAmountInt),
-      RQ_SLOT(IVexlo, 62, SetVignettingMidPointInt),
-      RQ_SLOT(IVexlo, 63, GetVignettingMidPointInt),
-      RQ_SLOT(IVexlo, 64, Reserved64),
-      RQ_SLOT(IVexlo, 65, SetAWBRect),
-      RQ_SLOT(IVexlo, 66, GetAWBRect),
-      RQ_SLOT(IVexlo, 67, SetAERect),
-      RQ_SLOT(IVexlo, 68, GetAERect),
-      RQ_SLOT(IVexlo, 69, Reserved69),
-      RQ_SLOT(IVexlo, 70, SetAutoExposureLimits),
-  };
-  return table;
-}
+template <typename Interface>
+const std::vector<Slot<Interface>> kSlotTable;
 
-const std::vector<Slot<IVexloInternal>>& TableOf(IVexloInternal*) {
-  static const std::vector<Slot<IVexloInternal>> table = {
-      RQ_SLOT(IVexloInternal, 0, GetTransferState),
-      RQ_SLOT(IVexloInternal, 1, GetStatistics),
-      RQ_SLOT(IVexloInternal, 2, InternalReserved),
-      RQ_SLOT(IVexloInternal, 3, GetNominalFrameRate),
-  };
-  return table;
-}
+template <>
+const std::vector<Slot<IVexlo>> kSlotTable<IVexlo> = {
+    RQ_SLOT(IVexlo, 0, SetSize),
+    RQ_SLOT(IVexlo, 1, GetSize),
+    RQ_SLOT(IVexlo, 2, SetSizeIndex),
+    RQ_SLOT(IVexlo, 3, GetSizeIndex),
+    RQ_SLOT(IVexlo, 4, AutoLevelRange),
+    RQ_SLOT(IVexlo, 5, RequestHistogram),
+    RQ_SLOT(IVexlo, 6, SetExposureCallback),
+    RQ_SLOT(IVexlo, 7, GetAutoExposureEnable),
+    RQ_SLOT(IVexlo, 8, SetAutoExposureEnable),
+    RQ_SLOT(IVexlo, 9, GetAutoExposureTarget),
+    RQ_SLOT(IVexlo, 10, SetAutoExposureTarget),
+    RQ_SLOT(IVexlo, 11, Reserved11),
+    RQ_SLOT(IVexlo, 12, SetMeasureRect),
+    RQ_SLOT(IVexlo, 13, GetMeasureRect),
+    RQ_SLOT(IVexlo, 14, SetShowAERect),
+    RQ_SLOT(IVexlo, 15, GetShowAERect),
+    RQ_SLOT(IVexlo, 16, SetVignettingEnable),
+    RQ_SLOT(IVexlo, 17, GetVignettingEnable),
+    RQ_SLOT(IVexlo, 18, SetVignettingAmount),
+    RQ_SLOT(IVexlo, 19, GetVignettingAmount),
+    RQ_SLOT(IVexlo, 20, SetVignettingMidPoint),
+    RQ_SLOT(IVexlo, 21, GetVignettingMidPoint),
+    RQ_SLOT(IVexlo, 22, Reserved22),
+    RQ_SLOT(IVexlo, 23, Reserved23),
+    RQ_SLOT(IVexlo, 24, SetHue),
+    RQ_SLOT(IVexlo, 25, GetHue),
+    RQ_SLOT(IVexlo, 26, SetSaturation),
+    RQ_SLOT(IVexlo, 27, GetSaturation),
+    RQ_SLOT(IVexlo, 28, SetBrightness),
+    RQ_SLOT(IVexlo, 29, GetBrightness),
+    RQ_SLOT(IVexlo, 30, GetExposureTime),
+    RQ_SLOT(IVexlo, 31, SetExposureTime),
+    RQ_SLOT(IVexlo, 32, GetExposureGain),
+    RQ_SLOT(IVexlo, 33, SetExposureGain),
+    RQ_SLOT(IVexlo, 34, SetLevelRange),
+    RQ_SLOT(IVexlo, 35, GetLevelRange),
+    RQ_SLOT(IVexlo, 36, GetContrast),
+    RQ_SLOT(IVexlo, 37, SetContrast),
+    RQ_SLOT(IVexlo, 38, GetGamma),
+    RQ_SLOT(IVexlo, 39, SetGamma),
+    RQ_SLOT(IVexlo, 40, GetMonochrome),
+    RQ_SLOT(IVexlo, 41, SetMonochrome),
+    RQ_SLOT(IVexlo, 42, GetVFlip),
+    RQ_SLOT(IVexlo, 43, SetVFlip),
+    RQ_SLOT(IVexlo, 44, GetHFlip),
+    RQ_SLOT(IVexlo, 45, SetHFlip),
+    RQ_SLOT(IVexlo, 46, SetFrameRate),
+    RQ_SLOT(IVexlo, 47, GetFrameRate),
+    RQ_SLOT(IVexlo, 48, GetMaxFrameRate),
+    RQ_SLOT(IVexlo, 49, Reserved49),
+    RQ_SLOT(IVexlo, 50, Reserved50),
+    RQ_SLOT(IVexlo, 51, Reserved51),
+    RQ_SLOT(IVexlo, 52, Reserved52),
+    RQ_SLOT(IVexlo, 53, Reserved53),
+    RQ_SLOT(IVexlo, 54, GetExposureTimeRange),
+    RQ_SLOT(IVexlo, 55, GetExposureGainRange),
+    RQ_SLOT(IVexlo, 56, GetResolutionCount),
+    RQ_SLOT(IVexlo, 57, GetResolution),
+    RQ_SLOT(IVexlo, 58, Reserved58),
+    RQ_SLOT(IVexlo, 59, GetTempTint),
+    RQ_SLOT(IVexlo, 60, SetVignettingAmountInt),
+    RQ_SLOT(IVexlo, 61, GetVignettingAmountInt),
+    RQ_SLOT(IVexlo, 62, SetVignettingMidPointInt),
+    RQ_SLOT(IVexlo, 63, GetVignettingMidPointInt),
+    RQ_SLOT(IVexlo, 64, Reserved64),
+    RQ_SLOT(IVexlo, 65, SetAWBRect),
+    RQ_SLOT(IVexlo, 66, GetAWBRect),
+    RQ_SLOT(IVexlo, 67, SetAERect),
+    RQ_SLOT(IVexlo, 68, GetAERect),
+    RQ_SLOT(IVexlo, 69, Reserved69),
+    RQ_SLOT(IVexlo, 70, SetAutoExposureLimits),
+};
 
-const std::vector<Slot<IVexloSerialNumber>>& TableOf(IVexloSerialNumber*) {
-  static const std::vector<Slot<IVexloSerialNumber>> table = {
-      RQ_SLOT(IVexloSerialNumber, 0, GetSerialNumber),
-  };
-  return table;
-}
+template <>
+const std::vector<Slot<IVexloInternal>> kSlotTable<IVexloInternal> = {
+    RQ_SLOT(IVexloInternal, 0, GetTransferState),
+    RQ_SLOT(IVexloInternal, 1, GetStatistics),
+    RQ_SLOT(IVexloInternal, 2, InternalReserved),
+    RQ_SLOT(IVexloInternal, 3, GetNominalFrameRate),
+};
 
-const std::vector<Slot<IVexloInstance>>& TableOf(IVexloInstance*) {
-  static const std::vector<Slot<IVexloInstance>> table = {
-      RQ_SLOT(IVexloInstance, 0, SetInstance),
-  };
-  return table;
-}
+template <>
+const std::vector<Slot<IVexloSerialNumber>> kSlotTable<IVexloSerialNumber> = {
+    RQ_SLOT(IVexloSerialNumber, 0, GetSerialNumber),
+};
+
+template <>
+const std::vector<Slot<IVexloInstance>> kSlotTable<IVexloInstance> = {
+    RQ_SLOT(IVexloInstance, 0, SetInstance),
+};
 
 #undef RQ_SLOT
 
@@ -166,7 +161,7 @@ const std::vector<Slot<IVexloInstance>>& TableOf(IVexloInstance*) {
 
 template <typename Interface>
 void ExpectSlotOrder(Interface* object, const MethodThatRan& methodThatRan) {
-  const auto& table = TableOf(object);
+  const auto& table = kSlotTable<Interface>;
   for (size_t at = 0; at < table.size(); ++at) {
     ASSERT_EQ(table[at].number, static_cast<int>(at)) << "the table skips or repeats a slot";
     table[at].call(object, table[at].number);
