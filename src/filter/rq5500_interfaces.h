@@ -117,7 +117,7 @@ DECLARE_INTERFACE_(IVexlo, IUnknown) {
   STDMETHOD(SetVFlip)(THIS_ int flip) PURE;        // 43
   STDMETHOD(GetHFlip)(THIS_ int* flip) PURE;       // 44
   STDMETHOD(SetHFlip)(THIS_ int flip) PURE;        // 45
-  // Stored for the next filter; a running stream keeps its level.
+  // Stored as a setting for filters made later; this filter keeps the level it started with.
   STDMETHOD(SetFrameRate)(THIS_ BYTE level) PURE;   // 46
   STDMETHOD(GetFrameRate)(THIS_ BYTE* level) PURE;  // 47
   // Value: the highest frame-rate level, 1.
@@ -148,7 +148,7 @@ DECLARE_INTERFACE_(IVexlo, IUnknown) {
   STDMETHOD(SetAERect)(THIS_ const RECT* rect) PURE;               // 67
   STDMETHOD(GetAERect)(THIS_ RECT* rect) PURE;                     // 68
   STDMETHOD(Reserved69)(THIS) PURE;                                // 69, S_OK
-  // Upper limits for auto exposure; 0 leaves a limit unchanged.
+  // Caps on the time and gain that auto exposure may choose; 0 leaves a cap as it is.
   STDMETHOD(SetAutoExposureLimits)(THIS_ unsigned maxTime, USHORT maxGain) PURE;  // 70
 };
 
@@ -161,6 +161,7 @@ DECLARE_INTERFACE_(IVexloInternal, IUnknown) {
   // failed with a device failure.
   STDMETHOD_(int, GetTransferState)(THIS) PURE;  // 0
   // Statistics since the last stream start; E_FAIL unless the filter runs in factory mode.
+  // Every pointer must be valid.
   STDMETHOD(GetStatistics)(THIS_ unsigned* elapsedMs, int* goodFrames, int* captureCalls,
                            int* successPerMille, int* framesPer10s, int* readPasses) PURE;  // 1
   STDMETHOD(InternalReserved)(THIS) PURE;  // 2, S_OK
@@ -172,8 +173,8 @@ DECLARE_INTERFACE_(IVexloInternal, IUnknown) {
 #define INTERFACE IVexloSerialNumber
 DECLARE_INTERFACE_(IVexloSerialNumber, IUnknown) {
   RQ5500_IUNKNOWN_METHODS
-  // Opens the camera if needed and copies its 32-byte serial-number record; E_FAIL when the
-  // camera has none.
+  // Opens the camera if needed and copies its 32-byte serial-number record into out, which must
+  // be valid; E_FAIL when the camera has none.
   STDMETHOD(GetSerialNumber)(THIS_ char out[32]) PURE;  // 0
 };
 

@@ -1,5 +1,6 @@
 #include "png_writer.h"
 
+#define ZLIB_CONST  // zlib's input pointer is then const, as the frame is
 #include <zlib.h>
 
 #include <utility>
@@ -59,7 +60,7 @@ class ImageDataWriter {
   bool Ready() const { return ready_; }
 
   bool Add(const uint8_t* data, size_t size) {
-    stream_.next_in = const_cast<Bytef*>(data);  // zlib's input pointer is not const
+    stream_.next_in = data;
     stream_.avail_in = static_cast<uInt>(size);
     while (stream_.avail_in > 0) {
       if (deflate(&stream_, Z_NO_FLUSH) == Z_STREAM_ERROR || !WriteChunkIfFull()) return false;
