@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,19 @@ double MemcpySeconds(size_t bytes) {
     elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   return elapsed / copies;
+}
+
+std::vector<uint8_t> CameraFrame(int32_t width, int32_t height) {
+  std::vector<uint8_t> raw(static_cast<size_t>(width) * height);
+  std::mt19937 random(5);
+  std::normal_distribution<double> noise(0.0, 4.0);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const double v = 40 + 150.0 * x / width + 30.0 * y / height + noise(random);
+      raw[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
+    }
+  }
+  return raw;
 }
 
 namespace {

@@ -5,10 +5,8 @@
 // seconds; the value is a plain ratio.)
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -36,23 +34,9 @@ void ReportBound(benchmark::State& state, double memcpySeconds, double touchedBy
   state.counters["bound_us"] = bound * 1e6;
 }
 
-// A camera-like frame: a smooth gradient with sensor noise.
-std::vector<uint8_t> CameraFrame() {
-  std::vector<uint8_t> raw(kRawBytes);
-  std::mt19937 random(5);
-  std::normal_distribution<double> noise(0.0, 4.0);
-  for (int32_t y = 0; y < kHeight; ++y) {
-    for (int32_t x = 0; x < kWidth; ++x) {
-      const double v = 40 + 150.0 * x / kWidth + 30.0 * y / kHeight + noise(random);
-      raw[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(std::clamp(v, 0.0, 255.0));
-    }
-  }
-  return raw;
-}
-
 struct Fixture {
   ProcessingContext* context;
-  std::vector<uint8_t> raw = CameraFrame();
+  std::vector<uint8_t> raw = CameraFrame(kWidth, kHeight);
   std::vector<uint8_t> output = std::vector<uint8_t>(kFrameBytes);
 
   Fixture()

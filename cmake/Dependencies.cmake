@@ -21,3 +21,5 @@ endif()
 
 # Decompression of the fault-pixel table in the camera's device record.
 find_package(BZip2 REQUIRED)
+# Deflate compression of the PNG files that the rq5500 program writes.
+find_package(ZLIB REQUIRED)

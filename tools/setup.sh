@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs everything the build presets need on Debian 12 and cross-builds the
-# third-party libraries of the Windows target (bzip2, pugixml) from Debian's own
+# third-party libraries of the Windows target (bzip2, pugixml, zlib) from Debian's own
 # source packages, so both targets use the same library versions.
 # Idempotent: once everything is in place a run only checks and exits.
 #
@@ -27,7 +27,7 @@ as_root() {
 PACKAGES=(
   g++ cmake ninja-build clang clang-format
   libclang-rt-14-dev # clang's libFuzzer/sanitizer runtimes, only recommended by clang
-  libbz2-dev libpugixml-dev
+  libbz2-dev libpugixml-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
   wine wine64 xvfb xauth
@@ -43,7 +43,7 @@ CACHE=${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
 PREFIX=$CACHE/mingw64
 STAMP=$PREFIX/.setup-stamp
 # Bump when the cross-build recipe below changes, so caches get rebuilt.
-RECIPE=1
+RECIPE=2
 
 missing_packages() {
   local installed
@@ -62,7 +62,8 @@ expected_stamp() {
 
 cross_up_to_date() {
   [ -f "$STAMP" ] && [ -f "$PREFIX/lib/libbz2.a" ] && [ -f "$PREFIX/lib/libpugixml.a" ] &&
-    [ -f "$PREFIX/include/bzlib.h" ] && [ -f "$PREFIX/include/pugixml.hpp" ] &&
+    [ -f "$PREFIX/lib/libz.a" ] && [ -f "$PREFIX/include/bzlib.h" ] &&
+    [ -f "$PREFIX/include/pugixml.hpp" ] && [ -f "$PREFIX/include/zlib.h" ] &&
     command -v "$CROSS_CXX" >/dev/null 2>&1 &&
     [ "$(head -n2 "$STAMP")" = "$(expected_stamp)" ]
 }
@@ -162,8 +163,12 @@ ensure_deb_src() {
 }
 
 have_source_index() {
-  apt-cache showsrc --only-source bzip2 2>/dev/null | grep -q '^Package:' &&
-    apt-cache showsrc --only-source pugixml 2>/dev/null | grep -q '^Package:'
+  local p
+  for p in bzip2 pugixml zlib; do
+    # grep reads to the end: with -q it would stop early and, under pipefail, apt-cache's broken
+    # pipe would count as a missing package.
+    apt-cache showsrc --only-source "$p" 2>/dev/null | grep '^Package:' >/dev/null || return 1
+  done
 }
 
 apt_update() {
@@ -174,23 +179,43 @@ apt_update() {
 
 # --- cross-builds -------------------------------------------------------------
 
-build_bzip2() {
-  local src=$1 obj=$2
-  log "building bzip2 ($(basename "$src")) with $CROSS_CC"
+# Compiles C files of a source tree in parallel into the static library $PREFIX/lib/lib<name>.a.
+#   build_c_library name src obj "compiler flags" file...   (file names without ".c")
+build_c_library() {
+  local name=$1 src=$2 obj=$3 flags=$4
+  shift 4
+  log "building $name ($(basename "$src")) with $CROSS_CC"
   mkdir -p "$obj"
   local m pids=() pid rc=0
-  # The library objects only; the bzip2/bzip2recover programs are not needed.
-  for m in blocksort huffman crctable randtable compress decompress bzlib; do
-    "$CROSS_CC" -O2 -Wall -D_FILE_OFFSET_BITS=64 -c "$src/$m.c" -o "$obj/$m.o" &
+  for m in "$@"; do
+    # shellcheck disable=SC2086 # the flags are separate words
+    "$CROSS_CC" $flags -c "$src/$m.c" -o "$obj/$m.o" &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do wait "$pid" || rc=1; done
-  [ "$rc" -eq 0 ] || die "bzip2 compilation failed"
-  rm -f "$obj/libbz2.a"
-  "$CROSS_AR" rcs "$obj/libbz2.a" "$obj"/*.o
-  "$CROSS_RANLIB" "$obj/libbz2.a"
+  [ "$rc" -eq 0 ] || die "$name compilation failed"
+  rm -f "$obj/lib$name.a"
+  "$CROSS_AR" rcs "$obj/lib$name.a" "$obj"/*.o
+  "$CROSS_RANLIB" "$obj/lib$name.a"
+  install -D -m 644 "$obj/lib$name.a" "$PREFIX/lib/lib$name.a"
+}
+
+build_bzip2() {
+  local src=$1 obj=$2
+  # The library objects only; the bzip2/bzip2recover programs are not needed.
+  build_c_library bz2 "$src" "$obj" "-O2 -Wall -D_FILE_OFFSET_BITS=64" \
+    blocksort huffman crctable randtable compress decompress bzlib
   install -D -m 644 "$src/bzlib.h" "$PREFIX/include/bzlib.h"
-  install -D -m 644 "$obj/libbz2.a" "$PREFIX/lib/libbz2.a"
+}
+
+build_zlib() {
+  local src=$1 obj=$2
+  # The in-memory deflate and inflate streams and the checksums; the gz* file functions and the
+  # example programs are not needed.
+  build_c_library z "$src" "$obj" "-O2 -Wall" \
+    adler32 compress crc32 deflate inffast inflate inftrees trees uncompr zutil
+  install -D -m 644 "$src/zlib.h" "$PREFIX/include/zlib.h"
+  install -D -m 644 "$src/zconf.h" "$PREFIX/include/zconf.h"
 }
 
 build_pugixml() {
@@ -211,22 +236,37 @@ build_pugixml() {
     { cat "$obj.log" >&2; die "pugixml build failed"; }
 }
 
+# Unpacks the newest source of a package that the mirror serves. A security update's sources can be
+# listed in the index yet missing from the mirror; then the next older version is taken.
+fetch_source() {
+  local pkg=$1 version aptopts=(-qq)
+  # As root the download would otherwise warn that user _apt cannot write here.
+  [ "$(id -u)" -eq 0 ] && aptopts+=(-o APT::Sandbox::User=root)
+  for version in $(apt-cache showsrc --only-source "$pkg" | awk '/^Version:/ { print $2 }' |
+    sort -u -r -V); do
+    apt-get "${aptopts[@]}" source "$pkg=$version" && return 0
+  done
+  return 1
+}
+
 cross_build() {
   local srcdir=$CACHE/src work=$CACHE/build
   rm -rf "$srcdir" "$work" "$PREFIX"
   mkdir -p "$srcdir" "$work" "$PREFIX"
-  log "fetching source packages bzip2 pugixml into $srcdir"
-  local aptopts=(-qq)
-  # As root the download would otherwise warn that user _apt cannot write here.
-  [ "$(id -u)" -eq 0 ] && aptopts+=(-o APT::Sandbox::User=root)
-  (cd "$srcdir" && apt-get "${aptopts[@]}" source bzip2 pugixml >"$work/apt-source.log" 2>&1) ||
-    { cat "$work/apt-source.log" >&2; die "apt-get source failed"; }
-  local bz pg
+  log "fetching source packages bzip2 pugixml zlib into $srcdir"
+  local p
+  for p in bzip2 pugixml zlib; do
+    (cd "$srcdir" && fetch_source "$p" >>"$work/apt-source.log" 2>&1) ||
+      { cat "$work/apt-source.log" >&2; die "apt-get source $p failed"; }
+  done
+  local bz pg zl
   bz=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'bzip2-*' | head -n1)
   pg=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'pugixml-*' | head -n1)
-  [ -n "$bz" ] && [ -n "$pg" ] || die "unpacked sources not found in $srcdir"
+  zl=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'zlib-*' | head -n1)
+  [ -n "$bz" ] && [ -n "$pg" ] && [ -n "$zl" ] || die "unpacked sources not found in $srcdir"
   build_bzip2 "$bz" "$work/bzip2"
   build_pugixml "$pg" "$work/pugixml"
+  build_zlib "$zl" "$work/zlib"
   rm -rf "$work"
   { expected_stamp; (cd "$srcdir" && ls ./*.dsc); } >"$STAMP"
 }
@@ -259,7 +299,7 @@ fi
 if [ "$need_cross" -eq 1 ]; then
   # NEED_UPDATE still set: deb-src entries were just added after the last update.
   if [ "$NEED_UPDATE" -eq 1 ] || ! have_source_index; then apt_update; fi
-  have_source_index || die "source packages bzip2/pugixml not found (are the deb-src entries usable?)"
+  have_source_index || die "source packages bzip2/pugixml/zlib not found (are the deb-src entries usable?)"
   cross_build
 else
   log "packages and cross-built libraries up to date"

@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "device/dtusb_rq5500.h"
-#include "engine/exposure_callback.h"
 #include "engine/plhlper.h"
+#include "filter/rq5500_callbacks.h"
 #include "platform/event.h"
 #include "platform/mutex.h"
 

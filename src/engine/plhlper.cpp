@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/comm_usb_rq5500.h"
-#include "engine/exposure_callback.h"
+#include "filter/rq5500_callbacks.h"
 #include "platform/clock.h"
 
 namespace {

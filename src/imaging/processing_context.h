@@ -8,15 +8,10 @@
 
 #include <cstdint>
 
+#include "filter/rq5500_callbacks.h"  // dependency-free: the callback types applications give
 #include "imaging/fault_pixel.h"
-#include "platform/calling_convention.h"
 #include "platform/relaxed.h"
 
-// Receives the requested histograms (per bin the fraction of the picture's pixels); the pointers
-// address the context's own arrays and are valid only during the call.
-using HistogramCallback = void(RQ_STDCALL*)(const double* grey, const double* red,
-                                            const double* green, const double* blue,
-                                            void* argument);
 // Receives the exposure time (microseconds) and gain (100 = 1.0x) that auto exposure picked.
 using AutoExposureHandler = void (*)(uint32_t exposureTime, uint16_t gain, void* argument);
 
@@ -85,7 +80,7 @@ struct ProcessingContext {
   Shared<int32_t> histogramRequested;
   Shared<AutoExposureHandler> aeHandler;
   Shared<void*> aeHandlerArg;
-  Shared<HistogramCallback> histogramCallback;
+  Shared<HistogramCallback> histogramCallback;  // given histGrey, histRed, histGreen, histBlue
   Shared<void*> histogramCallbackArg;
   int32_t* distanceIndex;          // owned, rawWidth x rawHeight entries
   Shared<double>* vignettingGain;  // owned, n + 1 entries

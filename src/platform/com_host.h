@@ -1,7 +1,7 @@
 #pragma once
-// Host declarations of the Windows COM basics: integer types, HRESULT and its codes, GUIDs,
-// IUnknown and the task allocator, with the same names, layouts and values as on Windows.
-// Wide characters are the host's wchar_t.
+// Host declarations of the Windows COM basics: integer types, RECT, HRESULT and its codes, GUIDs,
+// IUnknown, the interface macros (their C++ form) and the task allocator, with the same names,
+// layouts and values as on Windows. Wide characters are the host's wchar_t.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 using BYTE = uint8_t;
 using WORD = uint16_t;
+using USHORT = uint16_t;
 using DWORD = uint32_t;
 using UINT = unsigned int;
 using ULONG = uint32_t;
@@ -40,6 +41,10 @@ using LPVOID = void*;
 #define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
 #define STDMETHODIMP HRESULT STDMETHODCALLTYPE
 #define STDMETHODIMP_(type) type STDMETHODCALLTYPE
+#define PURE = 0
+#define THIS_
+#define THIS void
+#define DECLARE_INTERFACE_(iface, baseiface) struct iface : public baseiface
 
 constexpr HRESULT MakeHresult(uint32_t value) { return static_cast<HRESULT>(value); }
 
@@ -73,6 +78,14 @@ using REFGUID = const GUID&;
 using REFIID = const IID&;
 using REFCLSID = const CLSID&;
 
+// Declares a GUID; in a translation unit that includes platform/init_guid.h first, defines it.
+#ifdef INITGUID
+#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
+  extern "C" const GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
+#else
+#define DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) extern "C" const GUID name
+#endif
+
 inline bool IsEqualGUID(REFGUID a, REFGUID b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 inline bool IsEqualIID(REFIID a, REFIID b) { return IsEqualGUID(a, b); }
 inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return IsEqualGUID(a, b); }
@@ -82,6 +95,10 @@ inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
 extern const IID IID_IUnknown;
 extern const IID IID_IClassFactory;
 extern const GUID GUID_NULL;
+
+struct RECT {
+  LONG left, top, right, bottom;
+};
 
 struct IUnknown {
   STDMETHOD(QueryInterface)(REFIID riid, void** object) = 0;

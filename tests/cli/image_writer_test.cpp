@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,9 +20,9 @@ std::vector<uint8_t> Written(bool (*write)(std::FILE*, uint32_t, uint32_t, size_
   std::FILE* file = std::tmpfile();
   EXPECT_NE(file, nullptr);
   EXPECT_TRUE(write(file, width, height, stride, frame.data()));
-  std::vector<uint8_t> bytes(1 << 20);
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(file)));
   std::rewind(file);
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+  EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
   std::fclose(file);
   return bytes;
 }
@@ -45,13 +48,6 @@ TEST(BmpWriter, KeepsTheBottomUpRowsWithZeroPadding) {
   EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}));
 }
 
-TEST(PngWriter, ChecksumsMatchKnownValues) {
-  const uint8_t iend[] = {'I', 'E', 'N', 'D'};
-  EXPECT_EQ(Crc32(iend, sizeof iend), 0xAE426082u);
-  const char* text = "Wikipedia";
-  EXPECT_EQ(Adler32(reinterpret_cast<const uint8_t*>(text), std::strlen(text)), 0x11E60398u);
-}
-
 struct Chunk {
   std::string type;
   std::vector<uint8_t> data;
@@ -66,30 +62,73 @@ std::vector<Chunk> Chunks(const std::vector<uint8_t>& png) {
     const uint32_t size = Big32(&png[at]);
     Chunk chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
                 std::vector<uint8_t>(png.begin() + at + 8, png.begin() + at + 8 + size)};
-    EXPECT_EQ(Big32(&png[at + 8 + size]), Crc32(&png[at + 4], size + 4)) << chunk.type;
+    EXPECT_EQ(Big32(&png[at + 8 + size]), crc32(0, &png[at + 4], size + 4)) << chunk.type;
     chunks.push_back(chunk);
     at += 12 + size;
   }
   return chunks;
 }
 
-// The data of a zlib stream made of stored blocks, checking its framing and Adler-32.
-std::vector<uint8_t> Unstore(const std::vector<uint8_t>& zlib, int& blocks) {
-  EXPECT_EQ((zlib[0] * 256 + zlib[1]) % 31, 0);
-  std::vector<uint8_t> data;
-  size_t at = 2;
-  for (bool last = false; !last;) {
-    last = (zlib[at] & 1) != 0;
-    EXPECT_EQ(zlib[at] & 6, 0) << "stored block";
-    const unsigned length = zlib[at + 1] | zlib[at + 2] << 8;
-    EXPECT_EQ(length ^ (zlib[at + 3] | zlib[at + 4] << 8), 0xFFFFu);
-    data.insert(data.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + length);
-    at += 5 + length;
-    ++blocks;
+// The zlib stream of the IDAT chunks inflated; inflate checks the stream's framing and Adler-32.
+std::vector<uint8_t> Inflated(const std::vector<Chunk>& chunks, size_t expectedBytes) {
+  std::vector<uint8_t> stream;
+  for (const Chunk& chunk : chunks) {
+    if (chunk.type == "IDAT") stream.insert(stream.end(), chunk.data.begin(), chunk.data.end());
   }
-  EXPECT_EQ(at + 4, zlib.size());
-  EXPECT_EQ(Big32(&zlib[at]), Adler32(data.data(), data.size()));
+  std::vector<uint8_t> data(expectedBytes + 1);  // one spare byte shows a stream that is too long
+  z_stream z{};
+  EXPECT_EQ(inflateInit(&z), Z_OK);
+  z.next_in = stream.data();
+  z.avail_in = static_cast<uInt>(stream.size());
+  z.next_out = data.data();
+  z.avail_out = static_cast<uInt>(data.size());
+  EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+  EXPECT_EQ(z.avail_in, 0u) << "bytes after the end of the stream";
+  data.resize(z.total_out);
+  inflateEnd(&z);
   return data;
+}
+
+// The scanlines with every filter of the format undone, as RGB rows from the top.
+std::vector<uint8_t> Unfiltered(const std::vector<uint8_t>& lines, uint32_t width,
+                                uint32_t height) {
+  const size_t rowBytes = size_t{width} * 3;
+  std::vector<uint8_t> rows(rowBytes * height);
+  EXPECT_EQ(lines.size(), (1 + rowBytes) * height);
+  if (lines.size() != (1 + rowBytes) * height) return rows;
+  for (size_t y = 0; y < height; ++y) {
+    const uint8_t filter = lines[y * (1 + rowBytes)];
+    const uint8_t* in = &lines[y * (1 + rowBytes) + 1];
+    uint8_t* out = &rows[y * rowBytes];
+    for (size_t i = 0; i < rowBytes; ++i) {
+      const int left = i >= 3 ? out[i - 3] : 0;
+      const int up = y > 0 ? out[i - rowBytes] : 0;
+      const int upLeft = y > 0 && i >= 3 ? out[i - rowBytes - 3] : 0;
+      const int estimate = left + up - upLeft;
+      const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up);
+      const int toUpLeft = std::abs(estimate - upLeft);
+      const int paeth = toLeft <= toUp && toLeft <= toUpLeft ? left
+                        : toUp <= toUpLeft                   ? up
+                                                             : upLeft;
+      const int predictions[] = {0, left, up, (left + up) / 2, paeth};
+      EXPECT_LT(filter, 5) << "row " << y;
+      out[i] = static_cast<uint8_t>(in[i] + predictions[filter < 5 ? filter : 0]);
+    }
+  }
+  return rows;
+}
+
+// The picture that a bottom-up BGR frame should decode to: RGB rows from the top.
+std::vector<uint8_t> TopDownRgb(const std::vector<uint8_t>& frame, uint32_t width, uint32_t height,
+                                size_t stride) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t y = height; y-- > 0;) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t* bgr = &frame[y * stride + x * 3];
+      rgb.insert(rgb.end(), {bgr[2], bgr[1], bgr[0]});
+    }
+  }
+  return rgb;
 }
 
 TEST(PngWriter, TopRowFirstAsRgb) {
@@ -102,26 +141,51 @@ TEST(PngWriter, TopRowFirstAsRgb) {
   EXPECT_EQ(chunks[0].data[9], 2);  // RGB
   EXPECT_EQ(chunks[1].type, "IDAT");
   EXPECT_EQ(chunks[2].type, "IEND");
-  int blocks = 0;
-  EXPECT_EQ(Unstore(chunks[1].data, blocks),
-            (std::vector<uint8_t>{0, 9, 8, 7, 12, 11, 10, 0, 3, 2, 1, 6, 5, 4}));
+  EXPECT_EQ(Unfiltered(Inflated(chunks, 2 * (1 + 6)), 2, 2),
+            (std::vector<uint8_t>{9, 8, 7, 12, 11, 10, 3, 2, 1, 6, 5, 4}));
 }
 
-TEST(PngWriter, LargeImagesSpanSeveralStoredBlocks) {
-  const uint32_t width = 200, height = 120;  // 72,120 bytes of scanlines
-  std::vector<uint8_t> frame(size_t{width} * 3 * height);
-  for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i * 7);
-  const std::vector<Chunk> chunks = Chunks(Written(WritePng, width, height, width * 3, frame));
-  ASSERT_EQ(chunks.size(), 3u);
-  int blocks = 0;
-  const std::vector<uint8_t> lines = Unstore(chunks[1].data, blocks);
-  EXPECT_EQ(blocks, 2);
-  ASSERT_EQ(lines.size(), size_t{height} * (1 + width * 3));
-  // The last scanline is the buffer's first row; its first pixel's red is the buffer's byte 2.
-  const size_t last = size_t{height - 1} * (1 + width * 3);
-  EXPECT_EQ(lines[last], 0);
-  EXPECT_EQ(lines[last + 1], frame[2]);
-  EXPECT_EQ(lines[last + 3], frame[0]);
+// A full camera frame of noise, which deflate cannot shrink, so its data spans several chunks;
+// rows are padded as the pipeline pads them.
+TEST(PngWriter, NoisyFullFrameDecodesToItsPixels) {
+  const uint32_t width = 1361, height = 1024;
+  const size_t stride = (width * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> frame(stride * height);
+  uint32_t state = 1;
+  for (uint8_t& byte : frame) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(state >> 24);
+  }
+  const std::vector<Chunk> chunks = Chunks(Written(WritePng, width, height, stride, frame));
+  EXPECT_GT(std::count_if(chunks.begin(), chunks.end(),
+                          [](const Chunk& chunk) { return chunk.type == "IDAT"; }),
+            1);
+  EXPECT_EQ(chunks.back().type, "IEND");
+  EXPECT_TRUE(Unfiltered(Inflated(chunks, height * (1 + width * 3)), width, height) ==
+              TopDownRgb(frame, width, height, stride));
+}
+
+TEST(PngWriter, RefusesFramesItCannotDescribe) {
+  struct Case {
+    const char* what;
+    uint32_t width, height;
+    size_t stride;
+    const uint8_t* pixels;
+  };
+  const Case cases[] = {
+      {"no width", 0, 2, 8, kFrame.data()},
+      {"no height", 2, 0, 8, kFrame.data()},
+      {"rows shorter than the width", 2, 2, 5, kFrame.data()},
+      {"no pixels", 2, 2, 8, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    EXPECT_FALSE(WritePng(file, c.width, c.height, c.stride, c.pixels)) << c.what;
+    EXPECT_EQ(std::ftell(file), 0) << c.what;
+    std::fclose(file);
+  }
+  EXPECT_FALSE(WritePng(nullptr, 2, 2, 8, kFrame.data()));
 }
 
 }  // namespace

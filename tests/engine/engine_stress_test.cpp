@@ -18,7 +18,7 @@
 namespace {
 
 std::atomic<int> g_callbacks{0};
-void RQ_STDCALL CountCallback(void*) { g_callbacks.fetch_add(1, std::memory_order_relaxed); }
+void RQ5500_CALLBACK CountCallback(void*) { g_callbacks.fetch_add(1, std::memory_order_relaxed); }
 
 class EngineStressTest : public EngineTest {
  protected:

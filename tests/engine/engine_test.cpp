@@ -26,7 +26,7 @@ std::string CaseName(const ::testing::TestParamInfo<C>& param) {
   return param.param.name;
 }
 
-void RQ_STDCALL CountCall(void* argument) { ++*static_cast<int*>(argument); }
+void RQ5500_CALLBACK CountCall(void* argument) { ++*static_cast<int*>(argument); }
 
 TEST_F(EngineTest, ConstructionTouchesNoDevice) {
   auto camera = Attach();
