@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/exposure_callback.h"
+#include "filter/rq5500_callbacks.h"
 #include "platform/thread.h"
 
 namespace {
@@ -22,10 +22,10 @@ std::atomic<uint64_t> g_wrong{0};
 int g_argumentA;
 int g_argumentB;
 
-void RQ_STDCALL CallbackA(void* argument) {
+void RQ5500_CALLBACK CallbackA(void* argument) {
   (argument == &g_argumentA ? g_rightA : g_wrong).fetch_add(1, std::memory_order_relaxed);
 }
-void RQ_STDCALL CallbackB(void* argument) {
+void RQ5500_CALLBACK CallbackB(void* argument) {
   (argument == &g_argumentB ? g_rightB : g_wrong).fetch_add(1, std::memory_order_relaxed);
 }
 
