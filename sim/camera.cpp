@@ -199,6 +199,16 @@ void Camera::SetStreamModeLocked(uint16_t mode) {
 
 bool Camera::StartRead(platform::AsyncRead& read, void* buffer, uint32_t size,
                        platform::Event& done, uint32_t& error) {
+  return StartReadWith(read, buffer, size, &done, nullptr, error);
+}
+
+bool Camera::StartRead(platform::AsyncRead& read, void* buffer, uint32_t size,
+                       ReadListener& listener, uint32_t& error) {
+  return StartReadWith(read, buffer, size, nullptr, &listener, error);
+}
+
+bool Camera::StartReadWith(platform::AsyncRead& read, void* buffer, uint32_t size,
+                           platform::Event* done, ReadListener* listener, uint32_t& error) {
   uint64_t wakeAt = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -213,8 +223,8 @@ bool Camera::StartRead(platform::AsyncRead& read, void* buffer, uint32_t size,
       return false;
     }
     new (read.storage) ReadState{0, platform::kErrorIoPending};
-    done.Reset();
-    pending_.push_back({&read, static_cast<uint8_t*>(buffer), size, &done, index});
+    if (done != nullptr) done->Reset();
+    pending_.push_back({&read, static_cast<uint8_t*>(buffer), size, done, listener, index});
     wakeAt = PumpLocked(platform::CurrentClock().NowMs());
   }
   if (wakeAt != 0) WakeAt(wakeAt);
@@ -230,13 +240,29 @@ bool Camera::ReadResult(platform::AsyncRead& read, uint32_t& bytes, uint32_t& er
 
 void Camera::Finish(const PendingRead& pending, uint32_t bytes, uint32_t error) {
   *StateOf(*pending.read) = ReadState{bytes, error};
-  pending.done->Set();
+  if (pending.done != nullptr) {
+    pending.done->Set();
+  } else {
+    pending.listener->ReadEnded(*pending.read);
+  }
 }
 
 void Camera::CancelReads(uint32_t error) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const PendingRead& pending : pending_) Finish(pending, 0, error);
   pending_.clear();
+}
+
+bool Camera::CancelRead(const platform::AsyncRead& read, uint32_t error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->read != &read) continue;
+    const PendingRead pending = *it;
+    pending_.erase(it);
+    Finish(pending, 0, error);
+    return true;
+  }
+  return false;
 }
 
 void Camera::Unplug() {

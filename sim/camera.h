@@ -31,6 +31,17 @@ struct LoggedRequest {
   uint32_t dataSize;
 };
 
+// Told when a read the camera accepted has ended (its result is then in the read's record), for a
+// driver that completes its own requests instead of setting an event. Called with the camera's
+// lock held: it must not call back into the camera.
+class ReadListener {
+ public:
+  virtual void ReadEnded(platform::AsyncRead& read) = 0;
+
+ protected:
+  ~ReadListener() = default;
+};
+
 class Camera : public std::enable_shared_from_this<Camera> {
  public:
   // paced: frames come at the frame period the registers imply; else as fast as they are read.
@@ -42,9 +53,13 @@ class Camera : public std::enable_shared_from_this<Camera> {
                                   uint32_t dataSize);
   bool StartRead(platform::AsyncRead& read, void* buffer, uint32_t size, platform::Event& done,
                  uint32_t& error);
+  bool StartRead(platform::AsyncRead& read, void* buffer, uint32_t size, ReadListener& listener,
+                 uint32_t& error);
   static bool ReadResult(platform::AsyncRead& read, uint32_t& bytes, uint32_t& error);
   // Every read still in flight ends with error (handle closed, pipe aborted, camera unplugged).
   void CancelReads(uint32_t error);
+  // Ends the one read with error if it is still in flight; false when it had already ended.
+  bool CancelRead(const platform::AsyncRead& read, uint32_t error);
   void Unplug();
   bool Unplugged() const;
 
@@ -80,9 +95,13 @@ class Camera : public std::enable_shared_from_this<Camera> {
     platform::AsyncRead* read;
     uint8_t* buffer;
     uint32_t size;
-    platform::Event* done;
+    platform::Event* done;   // set when the read ends, or
+    ReadListener* listener;  // told when it ends
     uint64_t index;
   };
+
+  bool StartReadWith(platform::AsyncRead& read, void* buffer, uint32_t size, platform::Event* done,
+                     ReadListener* listener, uint32_t& error);
 
   platform::ControlResult Vendor(const device::VendorRequest& request, void* data,
                                  uint32_t dataSize);

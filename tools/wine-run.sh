@@ -6,7 +6,7 @@
 #
 # Each prefix gets one session shared by all runs (also parallel ctest -j ones):
 # an Xvfb display (only when DISPLAY is unset), a persistent wineserver, and the
-# wine system processes started by wineboot. All of them run in their own
+# wine system processes started by the session's first (no-op) process. All of them run in their own
 # session with stdio on log files, so none keeps the caller's pipes open; CI
 # and ctest wait for EOF on those pipes. State and logs live in DIR.run/.
 set -euo pipefail
@@ -51,7 +51,7 @@ alive() {
   tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$2"
 }
 
-# Daemons and wineboot run in a new session with every fd above 2 closed: the
+# Daemons and the boot process run in a new session with every fd above 2 closed: the
 # caller may hold pipe ends (and our lock fd 9) that they must not keep alive.
 # shellcheck disable=SC2016
 CLOSE_FDS_AND_EXEC='
@@ -138,12 +138,14 @@ ensure_session() {
     alive "$state/wineserver.pid" wineserver || die "wineserver exited (log: $state/wineserver.log)"
     sleep 0.05
   done
-  # wineboot -i creates or updates the prefix and starts the system processes
-  # (services, device drivers) with log stdio before any test process runs.
-  if ! setsid -w bash -c "$CLOSE_FDS_AND_EXEC" wine-run "$WINE" wineboot -i \
+  # The first Wine process of a session creates or updates the prefix and starts the system
+  # processes (the service manager, device drivers); a no-op one does that with log stdio before
+  # any test process runs. wineboot -i would itself be a second boot, with a second service
+  # manager, after which service commands fail about half the time.
+  if ! setsid -w bash -c "$CLOSE_FDS_AND_EXEC" wine-run "$WINE" cmd /c exit 0 \
     </dev/null >>"$state/boot.log" 2>&1; then
     stop_wineserver
-    die "wineboot failed (log: $state/boot.log)"
+    die "the prefix did not boot (log: $state/boot.log)"
   fi
   [ -f "$state/booted" ] || date >"$state/booted"
 }
