@@ -38,12 +38,27 @@ function(rq_target_settings target)
 endfunction()
 
 # A GoogleTest executable whose cases ctest runs one by one (through Wine on the Windows build).
+# SIMULATED_DRIVER: its cases use the simulated camera driver, loaded as a kernel service. They
+# run in a Wine prefix of their own, where the cameras they attach are seen by no other test, one
+# at a time, after the driver was loaded afresh (the rq5500sim test fixture).
 function(rq_add_test_executable target)
-  add_executable(${target} ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "" "")
+  add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  set(properties "")
+  if(arg_SIMULATED_DRIVER)
+    rq_use_driver_prefix(${target})
+    set(properties PROPERTIES RESOURCE_LOCK rq5500sim FIXTURES_REQUIRED rq5500sim)
+  endif()
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${properties})
+endfunction()
+
+# Runs a Windows program in the simulated driver's Wine prefix instead of the common one.
+function(rq_use_driver_prefix target)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+                        "${PROJECT_SOURCE_DIR}/tools/wine-run.sh;--prefix;${CMAKE_BINARY_DIR}/driverprefix")
 endfunction()
 
 # Floating-point results of the image steps must not depend on the processor: no fused

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "device/link_protocol.h"
+#include "driver_fixture.h"
+#include "platform/event.h"
+#include "simdriver/client/remote_camera.h"
+
+namespace simdriver {
+namespace {
+
+constexpr wchar_t kName3[] = L"vexlo-3-7141";
+constexpr wchar_t kPath3[] = L"\\\\.\\vexlo-3-7141";
+
+platform::ControlResult Vendor(platform::DeviceDriver& driver, platform::DeviceHandle handle,
+                               uint8_t direction, uint8_t number, uint16_t value, void* data,
+                               uint32_t size) {
+  uint8_t record[device::kVendorRecordBytes];
+  device::EncodeVendorRequest({direction, number, value, 0}, record);
+  return driver.Control(handle, device::kIoctlVendorRequest, record, sizeof record, data, size);
+}
+
+class WineDriverTest : public DriverTest {
+ protected:
+  platform::DeviceHandle OpenCamera3() {
+    uint32_t error = 0;
+    const platform::DeviceHandle handle = native_.Open(kPath3, error);
+    EXPECT_NE(handle, platform::kInvalidDevice) << "error " << error;
+    return handle;
+  }
+  void StreamMode(platform::DeviceHandle handle, uint16_t mode) {
+    uint8_t record[device::kVendorRecordBytes];
+    device::EncodeVendorRequest({device::kDirectionOut, device::kRequestStreamMode, mode,
+                                 device::kStreamModeIndex},
+                                record);
+    uint8_t none = 0;
+    ASSERT_TRUE(native_.Control(handle, device::kIoctlVendorRequest, record, sizeof record, &none, 0).ok);
+  }
+};
+
+TEST_F(WineDriverTest, AttachPublishesTheNameAndDetachWithdrawsIt) {
+  EXPECT_FALSE(native_.DeviceNamePresent(kName3));
+  ASSERT_TRUE(control_.Attach(3, false));
+  EXPECT_TRUE(native_.DeviceNamePresent(kName3));
+  const platform::DeviceHandle handle = OpenCamera3();
+  EXPECT_EQ(control_.OpenHandles(), 1u);
+  uint8_t answer[2] = {};
+  EXPECT_TRUE(Vendor(native_, handle, device::kDirectionIn, device::kRequestCloseLink, 0, answer, 2).ok);
+
+  ASSERT_TRUE(control_.Detach(3));
+  EXPECT_FALSE(native_.DeviceNamePresent(kName3));
+  uint32_t error = 0;
+  EXPECT_EQ(native_.Open(kPath3, error), platform::kInvalidDevice);
+  EXPECT_EQ(error, platform::kErrorFileNotFound);
+  const platform::ControlResult gone =
+      Vendor(native_, handle, device::kDirectionIn, device::kRequestCloseLink, 0, answer, 2);
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.error, platform::kErrorGenFailure) << "an unplugged camera's answer";
+  native_.Close(handle);
+  EXPECT_EQ(control_.OpenHandles(), 0u);
+}
+
+TEST_F(WineDriverTest, ErrorsReachTheCallerAsTheirWin32Numbers) {
+  ASSERT_TRUE(control_.Attach(3, false));
+  RemoteCamera camera(control_, 3);
+  const platform::DeviceHandle handle = OpenCamera3();
+  for (uint32_t error : {1u, 5u, 31u, 87u, 995u, 1117u, 1167u, 1234u}) {
+    camera.ChangeFaults([&](sim::FaultScript& f) { f.failingVendorRequests[0x17] = error; });
+    uint8_t answer[2] = {};
+    const platform::ControlResult result =
+        Vendor(native_, handle, device::kDirectionIn, 0x17, 0, answer, 2);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, error);
+  }
+  native_.Close(handle);
+}
+
+TEST_F(WineDriverTest, RequestDataTravelsBothWays) {
+  ASSERT_TRUE(control_.Attach(3, false));
+  RemoteCamera camera(control_, 3);
+  const platform::DeviceHandle handle = OpenCamera3();
+  std::vector<uint8_t> chunk(device::kRecordChunkBytes);
+  for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<uint8_t>(i * 13 + 5);
+  const platform::ControlResult written =
+      Vendor(native_, handle, device::kDirectionOut, device::kRequestWriteRecord, 0, chunk.data(),
+             static_cast<uint32_t>(chunk.size()));
+  ASSERT_TRUE(written.ok);
+  EXPECT_EQ(written.bytes, chunk.size());
+  EXPECT_EQ(camera.Record(), chunk);
+  std::vector<uint8_t> back(chunk.size());
+  const platform::ControlResult read =
+      Vendor(native_, handle, device::kDirectionIn, device::kRequestReadRecord, 0, back.data(),
+             static_cast<uint32_t>(back.size()));
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.bytes, chunk.size());
+  EXPECT_EQ(back, chunk);
+  native_.Close(handle);
+}
+
+struct PendingRead {
+  platform::AsyncRead record;
+  platform::Event done{platform::EventReset::Manual};
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(device::kTransferBytes);
+};
+
+TEST_F(WineDriverTest, PendingReadsEndWithTheirCause) {
+  ASSERT_TRUE(control_.Attach(3, false));
+  RemoteCamera camera(control_, 3);
+  const platform::DeviceHandle handle = OpenCamera3();
+  PendingRead reads[2];
+  uint32_t error = 0;
+  for (PendingRead& read : reads) {
+    ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
+                                  read.done, error))
+        << error;
+  }
+  EXPECT_EQ(camera.PendingReads(), 2u) << "a stopped camera sends nothing";
+  uint32_t pipe = 0;
+  ASSERT_TRUE(native_.Control(handle, device::kIoctlAbortPipe, &pipe, 4, nullptr, 0).ok);
+  for (PendingRead& read : reads) {
+    ASSERT_TRUE(platform::WaitOne(read.done, 5000));
+    uint32_t bytes = 0;
+    EXPECT_FALSE(native_.ReadResult(handle, read.record, bytes, error));
+    EXPECT_EQ(error, platform::kErrorOperationAborted);
+  }
+  native_.Close(handle);
+}
+
+TEST_F(WineDriverTest, ClosingAHandleEndsItsPendingReads) {
+  ASSERT_TRUE(control_.Attach(3, false));
+  RemoteCamera camera(control_, 3);
+  const platform::DeviceHandle handle = OpenCamera3();
+  PendingRead read;
+  uint32_t error = 0;
+  ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
+                                read.done, error));
+  EXPECT_EQ(camera.PendingReads(), 1u);
+  native_.Close(handle);
+  EXPECT_EQ(camera.PendingReads(), 0u);
+  EXPECT_EQ(control_.OpenHandles(), 0u);
+}
+
+TEST_F(WineDriverTest, UnplugEndsPendingReadsWithGeneralFailure) {
+  ASSERT_TRUE(control_.Attach(3, false));
+  const platform::DeviceHandle handle = OpenCamera3();
+  PendingRead read;
+  uint32_t error = 0;
+  ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
+                                read.done, error));
+  ASSERT_TRUE(control_.Detach(3));
+  ASSERT_TRUE(platform::WaitOne(read.done, 5000));
+  uint32_t bytes = 0;
+  EXPECT_FALSE(native_.ReadResult(handle, read.record, bytes, error));
+  EXPECT_EQ(error, platform::kErrorGenFailure);
+  native_.Close(handle);
+}
+
+TEST_F(WineDriverTest, AStreamingCameraSendsFramesAtItsPace) {
+  ASSERT_TRUE(control_.Attach(3, true));
+  RemoteCamera camera(control_, 3);
+  const platform::DeviceHandle handle = OpenCamera3();
+  StreamMode(handle, device::kStreamStart);
+  std::vector<uint8_t> frame(device::kRawFrameBytes);
+  std::vector<uint32_t> sizes;
+  PendingRead read;
+  const uint64_t start = platform::SystemClock().NowMs();
+  for (unsigned transfer = 0; transfer <= device::kTransfersPerFrame; ++transfer) {
+    uint32_t error = 0;
+    ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
+                                  read.done, error));
+    ASSERT_TRUE(platform::WaitOne(read.done, 5000));
+    uint32_t bytes = 0;
+    ASSERT_TRUE(native_.ReadResult(handle, read.record, bytes, error)) << error;
+    sizes.push_back(bytes);
+    if (transfer < device::kTransfersPerFrame) {
+      std::memcpy(frame.data() + size_t{transfer} * device::kTransferBytes, read.buffer.data(),
+                  bytes);
+    }
+  }
+  const uint64_t elapsed = platform::SystemClock().NowMs() - start;
+  const std::vector<uint32_t> expected = {device::kTransferBytes, device::kTransferBytes,
+                                          device::kTransferBytes, device::kTransferBytes, 0};
+  EXPECT_EQ(sizes, expected);
+  std::vector<uint8_t> picture(device::kRawFrameBytes);
+  camera.RenderFrame(picture.data());
+  EXPECT_TRUE(frame == picture);
+  EXPECT_GE(elapsed, 60u) << "the first frame waits one frame period of about 66 ms";
+  native_.Close(handle);
+}
+
+}  // namespace
+}  // namespace simdriver
