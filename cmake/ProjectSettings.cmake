@@ -41,15 +41,19 @@ endfunction()
 # SIMULATED_DRIVER: its cases use the simulated camera driver, loaded as a kernel service. They
 # run in a Wine prefix of their own, where the cameras they attach are seen by no other test, one
 # at a time, after the driver was loaded afresh (the rq5500sim test fixture).
+# TEST_PREFIX: put before each case's name, for cases that another program runs too.
 function(rq_add_test_executable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX" "")
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
   set(properties "")
+  if(arg_TEST_PREFIX)
+    set(properties TEST_PREFIX ${arg_TEST_PREFIX})
+  endif()
   if(arg_SIMULATED_DRIVER)
     rq_use_driver_prefix(${target})
-    set(properties PROPERTIES RESOURCE_LOCK rq5500sim FIXTURES_REQUIRED rq5500sim)
+    list(APPEND properties PROPERTIES RESOURCE_LOCK rq5500sim FIXTURES_REQUIRED rq5500sim)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${properties})

@@ -418,15 +418,19 @@ std::vector<LoggedRequest> Camera::RequestLog() const {
   return requestLog_;
 }
 
-std::vector<LoggedRequest> Camera::VendorRequestLog(uint8_t number) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+std::vector<LoggedRequest> VendorRequests(const std::vector<LoggedRequest>& log, uint8_t number) {
   std::vector<LoggedRequest> found;
-  for (const LoggedRequest& request : requestLog_) {
+  for (const LoggedRequest& request : log) {
     if (request.code == device::kIoctlVendorRequest && request.vendor.number == number) {
       found.push_back(request);
     }
   }
   return found;
+}
+
+std::vector<LoggedRequest> Camera::VendorRequestLog(uint8_t number) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return VendorRequests(requestLog_, number);
 }
 
 void Camera::ClearRequestLog() {

@@ -31,6 +31,9 @@ struct LoggedRequest {
   uint32_t dataSize;
 };
 
+// The vendor requests of log with this request number, in order.
+std::vector<LoggedRequest> VendorRequests(const std::vector<LoggedRequest>& log, uint8_t number);
+
 // Told when a read the camera accepted has ended (its result is then in the read's record), for a
 // driver that completes its own requests instead of setting an event. Called with the camera's
 // lock held: it must not call back into the camera.

@@ -6,6 +6,9 @@ namespace {
 // More reads than the device link ever keeps pending on one handle.
 constexpr unsigned kReadSlots = 32;
 constexpr uint32_t kErrorNoSystemResources = 1450;
+// A transfer longer than its read is what the host controller calls babble: the read fails.
+// No real driver reports more bytes than the read asked for, and Wine cannot carry such a count.
+constexpr uint32_t kErrorBabble = 1117;
 // What the in-process bus answers on a handle whose camera is gone.
 constexpr uint32_t kErrorCameraGone = platform::kErrorGenFailure;
 
@@ -17,13 +20,17 @@ class ReadSlot final : public sim::ReadListener {
   void Bind(KernelSide* kernel) { kernel_ = kernel; }
   bool Free() const { return request_.load(std::memory_order_acquire) == nullptr; }
   void* Request() const { return request_.load(std::memory_order_acquire); }
-  void Take(void* request) { request_.store(request, std::memory_order_release); }
+  void Take(void* request, uint32_t size) {
+    size_ = size;
+    request_.store(request, std::memory_order_release);
+  }
   void Release() { request_.store(nullptr, std::memory_order_release); }
   platform::AsyncRead& Record() { return record_; }
 
   void ReadEnded(platform::AsyncRead& read) override {
     Answer answer{0, 0};
     sim::Camera::ReadResult(read, answer.bytes, answer.error);
+    if (answer.error == 0 && answer.bytes > size_) answer = {kErrorBabble, 0};
     void* request = request_.exchange(nullptr, std::memory_order_acq_rel);
     kernel_->ReadEnded(request, answer);
   }
@@ -31,6 +38,7 @@ class ReadSlot final : public sim::ReadListener {
  private:
   KernelSide* kernel_ = nullptr;
   std::atomic<void*> request_{nullptr};
+  uint32_t size_ = 0;
   platform::AsyncRead record_ = {};
 };
 
@@ -102,7 +110,7 @@ bool CameraDevices::StartRead(CameraHandle* handle, void* request, void* buffer,
     error = kErrorNoSystemResources;
     return false;
   }
-  slot->Take(request);
+  slot->Take(request, size);
   if (camera->StartRead(slot->Record(), buffer, size, *slot, error)) return true;
   slot->Release();
   return false;

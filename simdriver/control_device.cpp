@@ -20,7 +20,7 @@ std::vector<uint8_t> U32(uint32_t value) {
 
 ControlDevice::~ControlDevice() {
   DetachAll();
-  platform::SetClock(nullptr);
+  if (clock_) platform::SetClock(nullptr);
 }
 
 Answer ControlDevice::Run(const uint8_t* input, size_t inputSize, uint8_t* output,
@@ -151,7 +151,7 @@ void ControlDevice::UseClock(uint64_t argument) {
   // No camera is attached now, so nothing waits on the clock being replaced.
   std::unique_ptr<platform::ManualClock> next;
   if (argument != 0) next = std::make_unique<platform::ManualClock>(argument);
-  platform::SetClock(next.get());
+  if (next || clock_) platform::SetClock(next.get());
   clock_ = std::move(next);
 }
 

@@ -28,9 +28,10 @@ class ControlDevice {
 
   // Runs one command record; the reply goes to output as control_protocol.h says.
   Answer Run(const uint8_t* input, size_t inputSize, uint8_t* output, size_t outputSize);
+  // Runs one command; the reply's body goes to reply. 0 or the Win32 error.
+  uint32_t Execute(const CommandHeader& header, ByteReader& payload, std::vector<uint8_t>& reply);
 
  private:
-  uint32_t Execute(const CommandHeader& header, ByteReader& payload, std::vector<uint8_t>& reply);
   uint32_t Inspect(Command command, sim::Camera& camera, uint64_t argument, ByteReader& payload,
                    std::vector<uint8_t>& reply);
   void DetachAll();

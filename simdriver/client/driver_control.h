@@ -12,11 +12,12 @@
 
 #include "platform/device_driver.h"
 #include "platform/manual_clock.h"
+#include "simdriver/command_channel.h"
 #include "simdriver/control_protocol.h"
 
 namespace simdriver {
 
-class DriverControl final : public platform::ClockFollower {
+class DriverControl final : public CommandChannel, public platform::ClockFollower {
  public:
   using FailureHandler = std::function<void(const std::string& what)>;
 
@@ -40,9 +41,9 @@ class DriverControl final : public platform::ClockFollower {
   bool Settle(uint64_t& nextActionMs) override;
   void AdvanceTo(uint64_t nowMs) override;
 
-  // One command; the reply's body goes to reply. 0 or the Win32 error (also told as a failure).
+  // A failed command is also told as a failure.
   uint32_t Run(Command command, unsigned slot, uint64_t argument,
-               const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply);
+               const std::vector<uint8_t>& payload, std::vector<uint8_t>* reply) override;
 
  private:
   FailureHandler onFailure_;

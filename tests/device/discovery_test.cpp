@@ -43,7 +43,7 @@ class RecordingDriver final : public platform::DeviceDriver {
 
 class DiscoveryTest : public LinkTest {
  protected:
-  DiscoveryTest() : recorder_(bus_) { InstallDeviceDriver(&recorder_); }
+  DiscoveryTest() : recorder_(bus_->Driver()) { InstallDeviceDriver(&recorder_); }
   RecordingDriver recorder_;
 };
 
@@ -63,7 +63,7 @@ TEST_F(DiscoveryTest, CamerasAtInstancesOneAndThree) {
   EXPECT_EQ(instances[0], 1);
   EXPECT_EQ(instances[1], 3);
   EXPECT_EQ(IsDevicePresent(), 1);
-  bus_.Detach(1);
+  Detach(1);
   EXPECT_EQ(GetDeviceInstance(instances), 1);
   EXPECT_EQ(instances[0], 3);
 }
@@ -105,15 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DiscoveryTest, AnInstanceHeldByAnotherProgramIsSkipped) {
   Attach(0);
   Attach(2);
-  uint32_t error = 0;
-  const platform::DeviceHandle other = bus_.Open(L"\\\\.\\vexlo-0-7141", error);
-  ASSERT_NE(other, platform::kInvalidDevice);
+  if (!bus_->HoldElsewhere(0)) {
+    GTEST_SKIP() << "this driver cannot refuse an open: under Wine an open completes before the "
+                    "driver sees it";
+  }
   auto link = MakeLink();
   link->SelectInstance(L"vexlo-0-7141");
   link->Open();
   EXPECT_TRUE(link->IsOpen());
   EXPECT_EQ(recorder_.opened.back(), L"\\\\.\\vexlo-2-7141");
-  bus_.Close(other);
 }
 
 TEST_F(DiscoveryTest, ACameraReattachedAtAnotherSlotIsFoundAgain) {
@@ -122,7 +122,7 @@ TEST_F(DiscoveryTest, ACameraReattachedAtAnotherSlotIsFoundAgain) {
   link->Open();
   ASSERT_TRUE(link->IsOpen());
   link->Close();
-  bus_.Detach(0);
+  Detach(0);
   Attach(7);
   link->Open();
   EXPECT_TRUE(link->IsOpen());

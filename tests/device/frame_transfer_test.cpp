@@ -19,12 +19,19 @@ class FrameTest : public LinkTest {
     link_->StartStream();
   }
   int Capture() { return link_->CaptureRaw(frame_.data(), stop_, resynced_); }
+  void SilenceUntil(uint64_t ms) {
+    camera_->ChangeFaults([ms](sim::FaultScript& f) { f.silentUntilMs = ms; });
+  }
+  // The read with this index, counted from the camera's attachment, ends aborted.
+  void AbortRead(uint64_t index) {
+    camera_->ChangeFaults([index](sim::FaultScript& f) { f.readCompletionErrors[index] = 995; });
+  }
   bool FrameIsTheCamerasPicture() {
     camera_->RenderFrame(expected_.data());
     return frame_ == expected_;
   }
 
-  std::shared_ptr<sim::Camera> camera_;
+  std::shared_ptr<Camera> camera_;
   std::unique_ptr<CdtusbRq5500> link_;
   platform::Event stop_{platform::EventReset::Manual};
   std::vector<uint8_t> frame_;
@@ -56,7 +63,12 @@ class FrameFaultTest : public FrameTest, public ::testing::WithParamInterface<Fa
 
 TEST_P(FrameFaultTest, ResultResyncAndState) {
   const FaultCase& c = GetParam();
-  c.fault(camera_->Faults());
+  camera_->ChangeFaults(c.fault);
+  for (const auto& transfer : camera_->Faults().transferBytes) {
+    if (transfer.second > kTransferBytes && !bus_->ReportsLongTransfers()) {
+      GTEST_SKIP() << "a kernel driver never reports more bytes than a read asked for";
+    }
+  }
   EXPECT_EQ(Capture(), c.result);
   EXPECT_EQ(resynced_, c.resynced);
   EXPECT_EQ(link_->GetTransferState(), c.state);
@@ -107,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FrameTest, SilentCameraIsRestartedOnceThenFails) {
-  camera_->Faults().silentUntilMs = clock_.NowMs() + 200000;
+  SilenceUntil(clock_.NowMs() + 200000);
   camera_->ClearRequestLog();
   const uint64_t start = clock_.NowMs();
   EXPECT_EQ(Capture(), kNoFrame);
@@ -124,15 +136,15 @@ TEST_F(FrameTest, SilentCameraIsRestartedOnceThenFails) {
 }
 
 TEST_F(FrameTest, DataAfterARestartClearsTheStall) {
-  camera_->Faults().silentUntilMs = clock_.NowMs() + 61500;
+  SilenceUntil(clock_.NowMs() + 61500);
   EXPECT_EQ(Capture(), kNoFrame);
   EXPECT_EQ(Capture(), kFrameRead);
-  camera_->Faults().silentUntilMs = clock_.NowMs() + 70000;
+  SilenceUntil(clock_.NowMs() + 70000);
   EXPECT_EQ(Capture(), kNoFrame) << "a frame in between disarmed the stall";
 }
 
 TEST_F(FrameTest, StopWhileAReadIsPendingCancelsEverything) {
-  camera_->Faults().silentUntilMs = clock_.NowMs() + 100000;
+  SilenceUntil(clock_.NowMs() + 100000);
   ASSERT_EQ(Capture(), kNoFrame);  // arms the stall; the state stays as it was
   const TransferState before = link_->GetTransferState();
   clock_.At(clock_.NowMs() + 5000, [this] { stop_.Set(); });
@@ -148,11 +160,11 @@ TEST_F(FrameTest, NoWholeFrameForMoreThanTwentySeconds) {
   const uint64_t lastFrame = clock_.NowMs();
   EXPECT_EQ(link_->ReferenceTick(), static_cast<uint32_t>(lastFrame));
   // Empty calls within 20 s of the last frame's call are plain misses.
-  camera_->Faults().readCompletionErrors[camera_->ReadsStarted()] = 995;
+  AbortRead(camera_->ReadsStarted());
   clock_.Advance(20000);
   EXPECT_EQ(Capture(), kNoFrame);
   EXPECT_EQ(link_->LastReadTick(), static_cast<uint32_t>(lastFrame + 20000));
-  camera_->Faults().readCompletionErrors[camera_->ReadsStarted()] = 995;
+  AbortRead(camera_->ReadsStarted());
   clock_.Advance(1);
   EXPECT_EQ(Capture(), kFrameFailed);
   EXPECT_EQ(link_->GetTransferState(), kNoWholeFrame);
@@ -162,11 +174,11 @@ TEST_F(FrameTest, NoWholeFrameForMoreThanTwentySeconds) {
 }
 
 TEST_F(FrameTest, NoFrameEverCountsFromTheFirstEmptyCall) {
-  camera_->Faults().readCompletionErrors[0] = 995;
+  AbortRead(0);
   EXPECT_EQ(Capture(), kNoFrame);
   const uint32_t first = link_->ReferenceTick();
   EXPECT_NE(first, 0u);
-  camera_->Faults().readCompletionErrors[camera_->ReadsStarted()] = 995;
+  AbortRead(camera_->ReadsStarted());
   clock_.Advance(20001);
   EXPECT_EQ(Capture(), kFrameFailed);
   EXPECT_EQ(link_->GetTransferState(), kNoWholeFrame);

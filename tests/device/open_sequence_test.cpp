@@ -8,7 +8,6 @@
 #include "link_fixture.h"
 #include "platform/device_driver.h"
 #include "platform/event.h"
-#include "sim/process_bus.h"
 
 namespace device {
 namespace {
@@ -23,15 +22,15 @@ class OpenFailureTest : public LinkTest, public ::testing::WithParamInterface<Op
 
 TEST_P(OpenFailureTest, LeavesTheDeviceClosed) {
   auto camera = Attach(0);
-  GetParam().fault(camera->Faults());
+  camera->ChangeFaults(GetParam().fault);
   auto link = MakeLink();
   link->Open();
   EXPECT_FALSE(link->IsOpen());
   // What the failed attempt still holds is released by Close, or kept and reused by a new Open.
   link->Open();
-  EXPECT_LE(bus_.OpenHandleCount(), 1u);
+  EXPECT_LE(OpenHandleCount(), 1u);
   link->Close();
-  EXPECT_EQ(bus_.OpenHandleCount(), 0u);
+  EXPECT_EQ(OpenHandleCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +64,7 @@ TEST_F(LinkTest, OpenWithoutCameraFailsAtOpeningAndCreatesNoEvents) {
 
 TEST_F(LinkTest, OpenSendsTheSequenceInOrder) {
   auto camera = Attach(0);
-  camera->Faults().driverState = 0;
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.driverState = 0; });
   auto link = OpenedLink();
   EXPECT_EQ(camera->LinkWord(), link->LinkWord());
   std::vector<std::string> seen;
@@ -94,7 +93,7 @@ TEST_F(LinkTest, OpenSendsTheSequenceInOrder) {
 
 TEST_F(LinkTest, DriverStateAboveZeroSkipsInterfaceSelection) {
   auto camera = Attach(0);
-  camera->Faults().driverState = 5;
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.driverState = 5; });
   auto link = OpenedLink();
   for (const sim::LoggedRequest& r : camera->RequestLog()) {
     EXPECT_NE(r.code, kIoctlSetInterface);
@@ -104,14 +103,15 @@ TEST_F(LinkTest, DriverStateAboveZeroSkipsInterfaceSelection) {
 
 TEST_F(LinkTest, AnnouncementRetriesGeneralFailureWithinOneSecond) {
   auto camera = Attach(0);
-  camera->Faults().announceFailsUntilMs = clock_.NowMs() + 500;
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.announceFailsUntilMs = clock_.NowMs() + 500; });
   auto link = OpenedLink();
   EXPECT_EQ(camera->VendorRequestLog(0x16).size(), 4u) << "at 0, 200, 400 and 600 ms";
 }
 
 TEST_F(LinkTest, AnnouncementGivesUpAfterTheRetryWindow) {
   auto camera = Attach(0);
-  camera->Faults().announceFailsUntilMs = clock_.NowMs() + 5000;
+  camera->ChangeFaults(
+      [&](sim::FaultScript& f) { f.announceFailsUntilMs = clock_.NowMs() + 5000; });
   auto link = MakeLink();
   const uint64_t start = clock_.NowMs();
   ASSERT_TRUE(link->OpenDevice(kProductId));
@@ -122,15 +122,15 @@ TEST_F(LinkTest, AnnouncementGivesUpAfterTheRetryWindow) {
 
 TEST_F(LinkTest, OpenAfterFailedOpenKeepsOneHandleAndSucceedsOnceTheFaultIsGone) {
   auto camera = Attach(0);
-  camera->Faults().wrongHandshakeAnswer = true;
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.wrongHandshakeAnswer = true; });
   auto link = MakeLink();
   link->Open();
   ASSERT_FALSE(link->IsOpen());
-  EXPECT_EQ(bus_.OpenHandleCount(), 1u);
-  camera->Faults().wrongHandshakeAnswer = false;
+  EXPECT_EQ(OpenHandleCount(), 1u);
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.wrongHandshakeAnswer = false; });
   link->Open();
   EXPECT_TRUE(link->IsOpen());
-  EXPECT_EQ(bus_.OpenHandleCount(), 1u);
+  EXPECT_EQ(OpenHandleCount(), 1u);
 }
 
 TEST_F(LinkTest, CloseSendsTheCloseSequenceOnceAndReleasesEverything) {
@@ -142,7 +142,7 @@ TEST_F(LinkTest, CloseSendsTheCloseSequenceOnceAndReleasesEverything) {
   camera->ClearRegisterLog();
   link->Close();
   EXPECT_FALSE(link->IsOpen());
-  EXPECT_EQ(bus_.OpenHandleCount(), 0u);
+  EXPECT_EQ(OpenHandleCount(), 0u);
   EXPECT_EQ(platform::LiveEventCount(), events);
   const std::vector<sim::RegisterWrite> reset = {{0x00, 3}};
   EXPECT_EQ(camera->RegisterLog(), reset);
@@ -160,8 +160,8 @@ TEST_F(LinkTest, CloseSendsTheCloseSequenceOnceAndReleasesEverything) {
 TEST_F(LinkTest, WithoutAnInstalledDriverTheLinkedDefaultServes) {
   InstallDeviceDriver(nullptr);
   EXPECT_EQ(&ActiveDeviceDriver(), &DefaultDeviceDriver());
-  EXPECT_EQ(&DefaultDeviceDriver(), &sim::ProcessBus()) << "this program links the simulated bus";
-  InstallDeviceDriver(&bus_);
+  EXPECT_EQ(&DefaultDeviceDriver(), &bus_->LinkedDefaultDriver());
+  InstallDeviceDriver(&bus_->Driver());
 }
 
 TEST_F(LinkTest, TheNativeDriverWithNoCameraFindsNothing) {
@@ -176,7 +176,7 @@ TEST_F(LinkTest, TheNativeDriverWithNoCameraFindsNothing) {
   EXPECT_FALSE(link->IsOpen());
   EXPECT_FALSE(link->HasDevice());
   EXPECT_EQ(platform::LiveEventCount(), events);
-  InstallDeviceDriver(&bus_);
+  InstallDeviceDriver(&bus_->Driver());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(LinkTest, ReadRecordFailsWhenTheLengthRequestFails) {
   auto camera = Attach(0);
   camera->PresetRecord(std::vector<uint8_t>(200, 1), 100);
   auto link = OpenedLink();
-  camera->Faults().failingVendorRequests[0x20] = 31;
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.failingVendorRequests[0x20] = 31; });
   std::vector<uint8_t> buffer(kRecordBufferBytes, 0xEE);
   EXPECT_EQ(link->ReadRecord(buffer.data()), 0u);
   EXPECT_EQ(buffer[0], 0) << "the buffer is zeroed first";
@@ -84,7 +84,7 @@ TEST_F(LinkTest, WriteRecordSendsChunksThatPersist) {
 TEST_F(LinkTest, WriteRecordStopsAtTheFirstRejectedChunk) {
   auto camera = Attach(0);
   auto link = OpenedLink();
-  camera->Faults().failingVendorRequests[0x21] = 31;
+  camera->ChangeFaults([&](sim::FaultScript& f) { f.failingVendorRequests[0x21] = 31; });
   std::vector<uint8_t> data(100, 3);
   EXPECT_FALSE(link->WriteRecord(data.data(), 100));
   EXPECT_EQ(camera->VendorRequestLog(0x21).size(), 1u);

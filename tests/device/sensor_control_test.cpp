@@ -102,7 +102,9 @@ TEST_F(LinkTest, InitSensorStopsAtTheFirstRejectedWrite) {
   auto camera = Attach(0);
   auto link = OpenedLink();
   camera->ClearRegisterLog();
-  camera->Faults().rejectRegisterWriteAt = 2;  // the table's fourth row, after the first wait
+  camera->ChangeFaults([&](sim::FaultScript& f) {
+    f.rejectRegisterWriteAt = 2;
+  });  // the table's fourth row, after the first wait
   const uint64_t start = clock_.NowMs();
   EXPECT_FALSE(link->InitSensor());
   EXPECT_EQ(clock_.NowMs() - start, 48u);

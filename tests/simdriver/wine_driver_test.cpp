@@ -6,7 +6,7 @@
 #include "device/link_protocol.h"
 #include "driver_fixture.h"
 #include "platform/event.h"
-#include "simdriver/client/remote_camera.h"
+#include "simdriver/client/camera_view.h"
 
 namespace simdriver {
 namespace {
@@ -32,11 +32,12 @@ class WineDriverTest : public DriverTest {
   }
   void StreamMode(platform::DeviceHandle handle, uint16_t mode) {
     uint8_t record[device::kVendorRecordBytes];
-    device::EncodeVendorRequest({device::kDirectionOut, device::kRequestStreamMode, mode,
-                                 device::kStreamModeIndex},
-                                record);
+    device::EncodeVendorRequest(
+        {device::kDirectionOut, device::kRequestStreamMode, mode, device::kStreamModeIndex},
+        record);
     uint8_t none = 0;
-    ASSERT_TRUE(native_.Control(handle, device::kIoctlVendorRequest, record, sizeof record, &none, 0).ok);
+    ASSERT_TRUE(
+        native_.Control(handle, device::kIoctlVendorRequest, record, sizeof record, &none, 0).ok);
   }
 };
 
@@ -47,7 +48,8 @@ TEST_F(WineDriverTest, AttachPublishesTheNameAndDetachWithdrawsIt) {
   const platform::DeviceHandle handle = OpenCamera3();
   EXPECT_EQ(control_.OpenHandles(), 1u);
   uint8_t answer[2] = {};
-  EXPECT_TRUE(Vendor(native_, handle, device::kDirectionIn, device::kRequestCloseLink, 0, answer, 2).ok);
+  EXPECT_TRUE(
+      Vendor(native_, handle, device::kDirectionIn, device::kRequestCloseLink, 0, answer, 2).ok);
 
   ASSERT_TRUE(control_.Detach(3));
   EXPECT_FALSE(native_.DeviceNamePresent(kName3));
@@ -64,7 +66,7 @@ TEST_F(WineDriverTest, AttachPublishesTheNameAndDetachWithdrawsIt) {
 
 TEST_F(WineDriverTest, ErrorsReachTheCallerAsTheirWin32Numbers) {
   ASSERT_TRUE(control_.Attach(3, false));
-  RemoteCamera camera(control_, 3);
+  CameraView camera(control_, 3);
   const platform::DeviceHandle handle = OpenCamera3();
   for (uint32_t error : {1u, 5u, 31u, 87u, 995u, 1117u, 1167u, 1234u}) {
     camera.ChangeFaults([&](sim::FaultScript& f) { f.failingVendorRequests[0x17] = error; });
@@ -79,7 +81,7 @@ TEST_F(WineDriverTest, ErrorsReachTheCallerAsTheirWin32Numbers) {
 
 TEST_F(WineDriverTest, RequestDataTravelsBothWays) {
   ASSERT_TRUE(control_.Attach(3, false));
-  RemoteCamera camera(control_, 3);
+  CameraView camera(control_, 3);
   const platform::DeviceHandle handle = OpenCamera3();
   std::vector<uint8_t> chunk(device::kRecordChunkBytes);
   for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<uint8_t>(i * 13 + 5);
@@ -107,7 +109,7 @@ struct PendingRead {
 
 TEST_F(WineDriverTest, PendingReadsEndWithTheirCause) {
   ASSERT_TRUE(control_.Attach(3, false));
-  RemoteCamera camera(control_, 3);
+  CameraView camera(control_, 3);
   const platform::DeviceHandle handle = OpenCamera3();
   PendingRead reads[2];
   uint32_t error = 0;
@@ -130,7 +132,7 @@ TEST_F(WineDriverTest, PendingReadsEndWithTheirCause) {
 
 TEST_F(WineDriverTest, ClosingAHandleEndsItsPendingReads) {
   ASSERT_TRUE(control_.Attach(3, false));
-  RemoteCamera camera(control_, 3);
+  CameraView camera(control_, 3);
   const platform::DeviceHandle handle = OpenCamera3();
   PendingRead read;
   uint32_t error = 0;
@@ -159,7 +161,7 @@ TEST_F(WineDriverTest, UnplugEndsPendingReadsWithGeneralFailure) {
 
 TEST_F(WineDriverTest, AStreamingCameraSendsFramesAtItsPace) {
   ASSERT_TRUE(control_.Attach(3, true));
-  RemoteCamera camera(control_, 3);
+  CameraView camera(control_, 3);
   const platform::DeviceHandle handle = OpenCamera3();
   StreamMode(handle, device::kStreamStart);
   std::vector<uint8_t> frame(device::kRawFrameBytes);

@@ -1,4 +1,4 @@
-#include "simdriver/client/remote_camera.h"
+#include "simdriver/client/camera_view.h"
 
 #include <algorithm>
 
@@ -16,62 +16,62 @@ T Decoded(const std::vector<uint8_t>& reply, Decode decode) {
 
 }  // namespace
 
-std::vector<uint8_t> RemoteCamera::Reply(Command command, uint64_t argument) const {
+std::vector<uint8_t> CameraView::Reply(Command command, uint64_t argument) const {
   std::vector<uint8_t> reply;
-  control_.Run(command, slot_, argument, {}, &reply);
+  commands_.Run(command, slot_, argument, {}, &reply);
   return reply;
 }
 
-void RemoteCamera::Send(Command command, uint64_t argument, const std::vector<uint8_t>& payload) {
-  control_.Run(command, slot_, argument, payload, nullptr);
+void CameraView::Send(Command command, uint64_t argument, const std::vector<uint8_t>& payload) {
+  commands_.Run(command, slot_, argument, payload, nullptr);
 }
 
-sim::FaultScript RemoteCamera::Faults() const {
+sim::FaultScript CameraView::Faults() const {
   return Decoded<sim::FaultScript>(Reply(Command::kGetFaults), DecodeFaults);
 }
 
-void RemoteCamera::SetFaults(const sim::FaultScript& faults) {
+void CameraView::SetFaults(const sim::FaultScript& faults) {
   Send(Command::kSetFaults, 0, EncodeFaults(faults));
 }
 
-void RemoteCamera::ChangeFaults(const std::function<void(sim::FaultScript&)>& change) {
+void CameraView::ChangeFaults(const std::function<void(sim::FaultScript&)>& change) {
   sim::FaultScript faults = Faults();
   change(faults);
   SetFaults(faults);
 }
 
-void RemoteCamera::PresetRecord(const std::vector<uint8_t>& bytes, uint32_t lengthWord) {
+void CameraView::PresetRecord(const std::vector<uint8_t>& bytes, uint32_t lengthWord) {
   Send(Command::kPresetRecord, lengthWord, bytes);
 }
 
-void RemoteCamera::SetDefectivePixels(const std::vector<sim::StuckPixel>& pixels) {
+void CameraView::SetDefectivePixels(const std::vector<sim::StuckPixel>& pixels) {
   Send(Command::kSetDefectivePixels, 0, EncodePixels(pixels));
 }
 
-std::vector<uint8_t> RemoteCamera::Record() const { return Reply(Command::kRecord); }
+std::vector<uint8_t> CameraView::Record() const { return Reply(Command::kRecord); }
 
-std::vector<sim::RegisterWrite> RemoteCamera::RegisterLog() const {
+std::vector<sim::RegisterWrite> CameraView::RegisterLog() const {
   return Decoded<std::vector<sim::RegisterWrite>>(Reply(Command::kRegisterLog), DecodeRegisterLog);
 }
 
-void RemoteCamera::ClearRegisterLog() { Send(Command::kClearRegisterLog); }
+void CameraView::ClearRegisterLog() { Send(Command::kClearRegisterLog); }
 
-uint32_t RemoteCamera::Register(uint8_t reg) const {
+uint32_t CameraView::Register(uint8_t reg) const {
   return Decoded<uint32_t>(Reply(Command::kRegister, reg),
                            [](ByteReader& reader, uint32_t& value) { return reader.Get(value); });
 }
 
-std::vector<sim::LoggedRequest> RemoteCamera::RequestLog() const {
+std::vector<sim::LoggedRequest> CameraView::RequestLog() const {
   return Decoded<std::vector<sim::LoggedRequest>>(Reply(Command::kRequestLog), DecodeRequestLog);
 }
 
-void RemoteCamera::ClearRequestLog() { Send(Command::kClearRequestLog); }
+void CameraView::ClearRequestLog() { Send(Command::kClearRequestLog); }
 
-CameraCounters RemoteCamera::Counters() const {
+CameraCounters CameraView::Counters() const {
   return Decoded<CameraCounters>(Reply(Command::kCounters), DecodeCounters);
 }
 
-void RemoteCamera::RenderFrame(uint8_t* out) const {
+void CameraView::RenderFrame(uint8_t* out) const {
   const std::vector<uint8_t> frame = Reply(Command::kRenderFrame);
   std::fill(out, out + device::kRawFrameBytes, 0);
   std::copy_n(frame.begin(), std::min(frame.size(), device::kRawFrameBytes), out);

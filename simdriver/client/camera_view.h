@@ -1,20 +1,21 @@
 #pragma once
-// One camera of the simulated camera driver as a test program sees it through the control device:
-// the same set-up and inspection as the in-process simulated camera offers, each a command.
-// Fault scripts are copied both ways, so a test changes them through ChangeFaults.
+// One simulated camera as a test sees it through the control device's commands, whether the
+// camera is in the driver or in the test's own process: the set-up and inspection the simulated
+// camera offers, each a command. Fault scripts are copied both ways, so a test changes them
+// through ChangeFaults.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "sim/camera.h"
-#include "simdriver/client/driver_control.h"
+#include "simdriver/command_channel.h"
 
 namespace simdriver {
 
-class RemoteCamera {
+class CameraView {
  public:
-  RemoteCamera(DriverControl& control, unsigned slot) : control_(control), slot_(slot) {}
+  CameraView(CommandChannel& commands, unsigned slot) : commands_(commands), slot_(slot) {}
 
   unsigned Slot() const { return slot_; }
   sim::FaultScript Faults() const;
@@ -29,6 +30,9 @@ class RemoteCamera {
   void ClearRegisterLog();
   uint32_t Register(uint8_t reg) const;
   std::vector<sim::LoggedRequest> RequestLog() const;
+  std::vector<sim::LoggedRequest> VendorRequestLog(uint8_t number) const {
+    return sim::VendorRequests(RequestLog(), number);
+  }
   void ClearRequestLog();
   CameraCounters Counters() const;
   uint16_t StreamMode() const { return Counters().streamMode; }
@@ -46,7 +50,7 @@ class RemoteCamera {
   std::vector<uint8_t> Reply(Command command, uint64_t argument = 0) const;
   void Send(Command command, uint64_t argument = 0, const std::vector<uint8_t>& payload = {});
 
-  DriverControl& control_;
+  CommandChannel& commands_;
   unsigned slot_;
 };
 
