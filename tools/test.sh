@@ -12,8 +12,14 @@ tools/check-format.sh
 # RQ_JOBS limits the parallel jobs, for machines that build several trees at once.
 jobs=${RQ_JOBS:-$(nproc)}
 
-wine_prefix=$PWD/build/windows/wineprefix
-stop_wine() { tools/wine-run.sh --stop --prefix "$wine_prefix" >/dev/null 2>&1 || true; }
+# The common prefix, and the one where the simulated camera driver's tests run.
+wine_prefixes=("$PWD/build/windows/wineprefix" "$PWD/build/windows/driverprefix")
+stop_wine() {
+  local prefix
+  for prefix in "${wine_prefixes[@]}"; do
+    tools/wine-run.sh --stop --prefix "$prefix" >/dev/null 2>&1 || true
+  done
+}
 trap stop_wine EXIT
 
 for preset in host host-tsan host-release windows; do
