@@ -32,10 +32,11 @@ void BM_ReadFrame(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(frame.data());
   }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(device::kRawFrameBytes));
 }
-BENCHMARK(BM_ReadFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build presets need on Debian 12 and cross-builds the
-# third-party libraries of the Windows target (bzip2, pugixml, zlib) from Debian's own
-# source packages, so both targets use the same library versions.
+# third-party libraries of the Windows target (bzip2, pugixml, zlib, and Google
+# Benchmark for its benchmark program) from Debian's own source packages, so both
+# targets use the same library versions.
 # Idempotent: once everything is in place a run only checks and exits.
 #
 # Cache: ${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
@@ -43,7 +44,7 @@ CACHE=${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
 PREFIX=$CACHE/mingw64
 STAMP=$PREFIX/.setup-stamp
 # Bump when the cross-build recipe below changes, so caches get rebuilt.
-RECIPE=2
+RECIPE=3
 
 missing_packages() {
   local installed
@@ -64,6 +65,7 @@ cross_up_to_date() {
   [ -f "$STAMP" ] && [ -f "$PREFIX/lib/libbz2.a" ] && [ -f "$PREFIX/lib/libpugixml.a" ] &&
     [ -f "$PREFIX/lib/libz.a" ] && [ -f "$PREFIX/include/bzlib.h" ] &&
     [ -f "$PREFIX/include/pugixml.hpp" ] && [ -f "$PREFIX/include/zlib.h" ] &&
+    [ -f "$PREFIX/lib/libbenchmark.a" ] && [ -f "$PREFIX/include/benchmark/benchmark.h" ] &&
     command -v "$CROSS_CXX" >/dev/null 2>&1 &&
     [ "$(head -n2 "$STAMP")" = "$(expected_stamp)" ]
 }
@@ -162,9 +164,11 @@ ensure_deb_src() {
   NEED_UPDATE=1
 }
 
+SOURCE_PACKAGES=(bzip2 pugixml zlib benchmark)
+
 have_source_index() {
   local p
-  for p in bzip2 pugixml zlib; do
+  for p in "${SOURCE_PACKAGES[@]}"; do
     # grep reads to the end: with -q it would stop early and, under pipefail, apt-cache's broken
     # pipe would count as a missing package.
     apt-cache showsrc --only-source "$p" 2>/dev/null | grep '^Package:' >/dev/null || return 1
@@ -218,22 +222,37 @@ build_zlib() {
   install -D -m 644 "$src/zconf.h" "$PREFIX/include/zconf.h"
 }
 
-build_pugixml() {
-  local src=$1 obj=$2
-  log "building pugixml ($(basename "$src")) with $CROSS_CXX"
-  # Default configuration (char and wchar_t interfaces, exceptions on), static.
+# cross_cmake NAME SRC OBJ [CMAKE OPTIONS...]: configures, builds and installs a
+# CMake project as static libraries for Windows into the prefix.
+cross_cmake() {
+  local name=$1 src=$2 obj=$3
+  shift 3
+  log "building $name ($(basename "$src")) with $CROSS_CXX"
   cmake -S "$src" -B "$obj" -G Ninja -Wno-dev \
     -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
     -DCMAKE_C_COMPILER="$CROSS_CC" -DCMAKE_CXX_COMPILER="$CROSS_CXX" \
     -DCMAKE_AR="$(command -v "$CROSS_AR")" -DCMAKE_RANLIB="$(command -v "$CROSS_RANLIB")" \
     -DCMAKE_RC_COMPILER="$(command -v x86_64-w64-mingw32-windres)" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DBUILD_SHARED_LIBS=OFF -DPUGIXML_BUILD_TESTS=OFF \
+    -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
-    -DCMAKE_INSTALL_INCLUDEDIR=include >"$obj.log" 2>&1 ||
-    { cat "$obj.log" >&2; die "pugixml configure failed"; }
+    -DCMAKE_INSTALL_INCLUDEDIR=include "$@" >"$obj.log" 2>&1 ||
+    { cat "$obj.log" >&2; die "$name configure failed"; }
   { cmake --build "$obj" && cmake --install "$obj"; } >>"$obj.log" 2>&1 ||
-    { cat "$obj.log" >&2; die "pugixml build failed"; }
+    { cat "$obj.log" >&2; die "$name build failed"; }
+}
+
+build_pugixml() {
+  # Default configuration (char and wchar_t interfaces, exceptions on), static.
+  cross_cmake pugixml "$1" "$2" -DPUGIXML_BUILD_TESTS=OFF
+}
+
+build_benchmark() {
+  # The library alone: its own tests would need GoogleTest and the network. Debian's
+  # sources read no version from git; 0.0.0 makes them take the project's own.
+  cross_cmake benchmark "$1" "$2" -DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF \
+    -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \
+    -DBENCHMARK_ENABLE_INSTALL=ON -DBENCHMARK_INSTALL_DOCS=OFF
 }
 
 # Unpacks the newest source of a package that the mirror serves. A security update's sources can be
@@ -253,20 +272,23 @@ cross_build() {
   local srcdir=$CACHE/src work=$CACHE/build
   rm -rf "$srcdir" "$work" "$PREFIX"
   mkdir -p "$srcdir" "$work" "$PREFIX"
-  log "fetching source packages bzip2 pugixml zlib into $srcdir"
+  log "fetching source packages ${SOURCE_PACKAGES[*]} into $srcdir"
   local p
-  for p in bzip2 pugixml zlib; do
+  for p in "${SOURCE_PACKAGES[@]}"; do
     (cd "$srcdir" && fetch_source "$p" >>"$work/apt-source.log" 2>&1) ||
       { cat "$work/apt-source.log" >&2; die "apt-get source $p failed"; }
   done
-  local bz pg zl
+  local bz pg zl bm
   bz=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'bzip2-*' | head -n1)
   pg=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'pugixml-*' | head -n1)
   zl=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'zlib-*' | head -n1)
-  [ -n "$bz" ] && [ -n "$pg" ] && [ -n "$zl" ] || die "unpacked sources not found in $srcdir"
+  bm=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n1)
+  [ -n "$bz" ] && [ -n "$pg" ] && [ -n "$zl" ] && [ -n "$bm" ] ||
+    die "unpacked sources not found in $srcdir"
   build_bzip2 "$bz" "$work/bzip2"
   build_pugixml "$pg" "$work/pugixml"
   build_zlib "$zl" "$work/zlib"
+  build_benchmark "$bm" "$work/benchmark"
   rm -rf "$work"
   { expected_stamp; (cd "$srcdir" && ls ./*.dsc); } >"$STAMP"
 }
@@ -299,7 +321,7 @@ fi
 if [ "$need_cross" -eq 1 ]; then
   # NEED_UPDATE still set: deb-src entries were just added after the last update.
   if [ "$NEED_UPDATE" -eq 1 ] || ! have_source_index; then apt_update; fi
-  have_source_index || die "source packages bzip2/pugixml/zlib not found (are the deb-src entries usable?)"
+  have_source_index || die "source packages ${SOURCE_PACKAGES[*]} not found (are the deb-src entries usable?)"
   cross_build
 else
   log "packages and cross-built libraries up to date"
