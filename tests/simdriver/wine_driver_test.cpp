@@ -194,3 +194,41 @@ TEST_F(WineDriverTest, AStreamingCameraSendsFramesAtItsPace) {
 
 }  // namespace
 }  // namespace simdriver
+
+namespace simdriver {
+namespace {
+
+TEST(DriverServiceTest, StoppingEndsPendingReadsAndRemovesTheNames) {
+  ASSERT_EQ(EnsureDriver(), 0u);
+  platform::DeviceDriver& native = platform::NativeDeviceDriver();
+  {
+    DriverControl control([](const std::string& what) { ADD_FAILURE() << what; });
+    ASSERT_TRUE(control.Connect());
+    ASSERT_TRUE(control.Reset(0));
+    ASSERT_TRUE(control.Attach(3, false));
+  }
+  uint32_t error = 0;
+  const platform::DeviceHandle handle = native.Open(kPath3, error);
+  ASSERT_NE(handle, platform::kInvalidDevice) << error;
+  PendingRead read;
+  ASSERT_TRUE(native.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
+                               read.done, error));
+
+  ASSERT_EQ(UnloadDriver(), 0u);
+  EXPECT_FALSE(DriverRunning());
+  ASSERT_TRUE(platform::WaitOne(read.done, 5000)) << "a read left pending by the driver";
+  uint32_t bytes = 0;
+  EXPECT_FALSE(native.ReadResult(handle, read.record, bytes, error));
+  EXPECT_FALSE(native.DeviceNamePresent(kName3));
+  EXPECT_FALSE(native.DeviceNamePresent(kControlDeviceName));
+  native.Close(handle);
+
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    ASSERT_EQ(LoadDriver(), 0u) << "cycle " << cycle;
+    EXPECT_TRUE(native.DeviceNamePresent(kControlDeviceName));
+    EXPECT_FALSE(native.DeviceNamePresent(kName3)) << "a new driver has no cameras";
+  }
+}
+
+}  // namespace
+}  // namespace simdriver
