@@ -6,11 +6,8 @@
 // (this process's) leaves out; the fixed frame count is what it divides by.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
 #include "device/device_backend.h"
-#include "device/dtusb_rq5500.h"
+#include "frame_reads.h"
 #include "simdriver/client/driver_control.h"
 #include "simdriver/client/driver_service.h"
 
@@ -26,29 +23,11 @@ void BM_ReadFrameThroughDriver(benchmark::State& state) {
     state.SkipWithError("the simulated driver's control device does not answer");
     return;
   }
-  device::ScopedDeviceDriver driver(platform::NativeDeviceDriver());
-  auto link = std::make_unique<device::CdtusbRq5500>(1);
-  link->Open();
-  if (!link->IsOpen()) {
-    state.SkipWithError("the driver's camera did not open");
-    return;
+  {
+    device::ScopedDeviceDriver driver(platform::NativeDeviceDriver());
+    TimeFrameReads(state);
   }
-  link->StartStream();
-  platform::Event stop(platform::EventReset::Manual);
-  std::vector<uint8_t> frame(device::kRawFrameBytes);
-  for (auto _ : state) {
-    int resynced = 0;
-    if (link->CaptureRaw(frame.data(), stop, resynced) != device::kFrameRead) {
-      state.SkipWithError("frame read failed");
-      break;
-    }
-    benchmark::DoNotOptimize(frame.data());
-  }
-  link.reset();
   control.Reset(0);
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(device::kRawFrameBytes));
 }
 constexpr int64_t kDriverFrames = 2000;
 BENCHMARK(BM_ReadFrameThroughDriver)
