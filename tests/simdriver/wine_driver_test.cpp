@@ -24,6 +24,11 @@ platform::ControlResult Vendor(platform::DeviceDriver& driver, platform::DeviceH
 
 class WineDriverTest : public DriverTest {
  protected:
+  // Attaches a camera at instance 3 and opens it.
+  platform::DeviceHandle AttachCamera3(bool paced) {
+    EXPECT_TRUE(control_.Attach(3, paced));
+    return OpenCamera3();
+  }
   platform::DeviceHandle OpenCamera3() {
     uint32_t error = 0;
     const platform::DeviceHandle handle = native_.Open(kPath3, error);
@@ -65,9 +70,8 @@ TEST_F(WineDriverTest, AttachPublishesTheNameAndDetachWithdrawsIt) {
 }
 
 TEST_F(WineDriverTest, ErrorsReachTheCallerAsTheirWin32Numbers) {
-  ASSERT_TRUE(control_.Attach(3, false));
   CameraView camera(control_, 3);
-  const platform::DeviceHandle handle = OpenCamera3();
+  const platform::DeviceHandle handle = AttachCamera3(false);
   for (uint32_t error : {1u, 5u, 31u, 87u, 995u, 1117u, 1167u, 1234u}) {
     camera.ChangeFaults([&](sim::FaultScript& f) { f.failingVendorRequests[0x17] = error; });
     uint8_t answer[2] = {};
@@ -80,9 +84,8 @@ TEST_F(WineDriverTest, ErrorsReachTheCallerAsTheirWin32Numbers) {
 }
 
 TEST_F(WineDriverTest, RequestDataTravelsBothWays) {
-  ASSERT_TRUE(control_.Attach(3, false));
   CameraView camera(control_, 3);
-  const platform::DeviceHandle handle = OpenCamera3();
+  const platform::DeviceHandle handle = AttachCamera3(false);
   std::vector<uint8_t> chunk(device::kRecordChunkBytes);
   for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<uint8_t>(i * 13 + 5);
   const platform::ControlResult written =
@@ -101,43 +104,47 @@ TEST_F(WineDriverTest, RequestDataTravelsBothWays) {
   native_.Close(handle);
 }
 
+// Returned by PendingRead::ErrorOnceEnded for a read that never ended.
+constexpr uint32_t kNeverEnded = 0xFFFFFFFFu;
+
+// One transfer read on a handle, kept for as long as the driver may end it.
 struct PendingRead {
+  bool Start(platform::DeviceDriver& driver, platform::DeviceHandle handle) {
+    uint32_t error = 0;
+    return driver.StartRead(handle, record, buffer.data(), device::kTransferBytes, done, error);
+  }
+  // Waits for the end; the read's error, 0 when it succeeded.
+  uint32_t ErrorOnceEnded(platform::DeviceDriver& driver, platform::DeviceHandle handle) {
+    if (!platform::WaitOne(done, 5000)) return kNeverEnded;
+    uint32_t error = 0;
+    return driver.ReadResult(handle, record, bytes, error) ? 0 : error;
+  }
+
   platform::AsyncRead record;
   platform::Event done{platform::EventReset::Manual};
   std::vector<uint8_t> buffer = std::vector<uint8_t>(device::kTransferBytes);
+  uint32_t bytes = 0;
 };
 
 TEST_F(WineDriverTest, PendingReadsEndWithTheirCause) {
-  ASSERT_TRUE(control_.Attach(3, false));
   CameraView camera(control_, 3);
-  const platform::DeviceHandle handle = OpenCamera3();
+  const platform::DeviceHandle handle = AttachCamera3(false);
   PendingRead reads[2];
-  uint32_t error = 0;
-  for (PendingRead& read : reads) {
-    ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
-                                  read.done, error))
-        << error;
-  }
+  for (PendingRead& read : reads) ASSERT_TRUE(read.Start(native_, handle));
   EXPECT_EQ(camera.PendingReads(), 2u) << "a stopped camera sends nothing";
   uint32_t pipe = 0;
   ASSERT_TRUE(native_.Control(handle, device::kIoctlAbortPipe, &pipe, 4, nullptr, 0).ok);
   for (PendingRead& read : reads) {
-    ASSERT_TRUE(platform::WaitOne(read.done, 5000));
-    uint32_t bytes = 0;
-    EXPECT_FALSE(native_.ReadResult(handle, read.record, bytes, error));
-    EXPECT_EQ(error, platform::kErrorOperationAborted);
+    EXPECT_EQ(read.ErrorOnceEnded(native_, handle), platform::kErrorOperationAborted);
   }
   native_.Close(handle);
 }
 
 TEST_F(WineDriverTest, ClosingAHandleEndsItsPendingReads) {
-  ASSERT_TRUE(control_.Attach(3, false));
   CameraView camera(control_, 3);
-  const platform::DeviceHandle handle = OpenCamera3();
+  const platform::DeviceHandle handle = AttachCamera3(false);
   PendingRead read;
-  uint32_t error = 0;
-  ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
-                                read.done, error));
+  ASSERT_TRUE(read.Start(native_, handle));
   EXPECT_EQ(camera.PendingReads(), 1u);
   native_.Close(handle);
   EXPECT_EQ(camera.PendingReads(), 0u);
@@ -145,40 +152,29 @@ TEST_F(WineDriverTest, ClosingAHandleEndsItsPendingReads) {
 }
 
 TEST_F(WineDriverTest, UnplugEndsPendingReadsWithGeneralFailure) {
-  ASSERT_TRUE(control_.Attach(3, false));
-  const platform::DeviceHandle handle = OpenCamera3();
+  const platform::DeviceHandle handle = AttachCamera3(false);
   PendingRead read;
-  uint32_t error = 0;
-  ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
-                                read.done, error));
+  ASSERT_TRUE(read.Start(native_, handle));
   ASSERT_TRUE(control_.Detach(3));
-  ASSERT_TRUE(platform::WaitOne(read.done, 5000));
-  uint32_t bytes = 0;
-  EXPECT_FALSE(native_.ReadResult(handle, read.record, bytes, error));
-  EXPECT_EQ(error, platform::kErrorGenFailure);
+  EXPECT_EQ(read.ErrorOnceEnded(native_, handle), platform::kErrorGenFailure);
   native_.Close(handle);
 }
 
 TEST_F(WineDriverTest, AStreamingCameraSendsFramesAtItsPace) {
-  ASSERT_TRUE(control_.Attach(3, true));
   CameraView camera(control_, 3);
-  const platform::DeviceHandle handle = OpenCamera3();
+  const platform::DeviceHandle handle = AttachCamera3(true);
   StreamMode(handle, device::kStreamStart);
   std::vector<uint8_t> frame(device::kRawFrameBytes);
   std::vector<uint32_t> sizes;
   PendingRead read;
   const uint64_t start = platform::SystemClock().NowMs();
   for (unsigned transfer = 0; transfer <= device::kTransfersPerFrame; ++transfer) {
-    uint32_t error = 0;
-    ASSERT_TRUE(native_.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
-                                  read.done, error));
-    ASSERT_TRUE(platform::WaitOne(read.done, 5000));
-    uint32_t bytes = 0;
-    ASSERT_TRUE(native_.ReadResult(handle, read.record, bytes, error)) << error;
-    sizes.push_back(bytes);
+    ASSERT_TRUE(read.Start(native_, handle));
+    ASSERT_EQ(read.ErrorOnceEnded(native_, handle), 0u);
+    sizes.push_back(read.bytes);
     if (transfer < device::kTransfersPerFrame) {
       std::memcpy(frame.data() + size_t{transfer} * device::kTransferBytes, read.buffer.data(),
-                  bytes);
+                  read.bytes);
     }
   }
   const uint64_t elapsed = platform::SystemClock().NowMs() - start;
@@ -211,14 +207,13 @@ TEST(DriverServiceTest, StoppingEndsPendingReadsAndRemovesTheNames) {
   const platform::DeviceHandle handle = native.Open(kPath3, error);
   ASSERT_NE(handle, platform::kInvalidDevice) << error;
   PendingRead read;
-  ASSERT_TRUE(native.StartRead(handle, read.record, read.buffer.data(), device::kTransferBytes,
-                               read.done, error));
+  ASSERT_TRUE(read.Start(native, handle));
 
   ASSERT_EQ(UnloadDriver(), 0u);
   EXPECT_FALSE(DriverRunning());
-  ASSERT_TRUE(platform::WaitOne(read.done, 5000)) << "a read left pending by the driver";
-  uint32_t bytes = 0;
-  EXPECT_FALSE(native.ReadResult(handle, read.record, bytes, error));
+  const uint32_t ended = read.ErrorOnceEnded(native, handle);
+  EXPECT_NE(ended, kNeverEnded) << "a read left pending by the driver";
+  EXPECT_NE(ended, 0u);
   EXPECT_FALSE(native.DeviceNamePresent(kName3));
   EXPECT_FALSE(native.DeviceNamePresent(kControlDeviceName));
   native.Close(handle);
