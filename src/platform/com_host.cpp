@@ -1,6 +1,8 @@
 #include "platform/com_host.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 const IID IID_IUnknown = {
     0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -40,4 +42,53 @@ int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity) {
   text[at++] = L'}';
   text[at++] = 0;
   return at;
+}
+
+HRESULT CoInitialize(void*) { return S_OK; }
+
+void CoUninitialize() {}
+
+namespace {
+
+struct HostClass {
+  CLSID clsid;
+  HostClassCreator creator;
+};
+
+// Guards the class table; classes are registered once at start-up and looked up rarely.
+std::mutex g_classLock;
+
+std::vector<HostClass>& ClassTable() {
+  static std::vector<HostClass> table;
+  return table;
+}
+
+}  // namespace
+
+void HostRegisterClass(REFCLSID clsid, HostClassCreator creator) {
+  std::lock_guard<std::mutex> lock(g_classLock);
+  auto& table = ClassTable();
+  for (auto it = table.begin(); it != table.end(); ++it) {
+    if (it->clsid == clsid) {
+      table.erase(it);
+      break;
+    }
+  }
+  if (creator != nullptr) table.push_back({clsid, creator});
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
+                         void** object) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if ((context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
+  HostClassCreator creator = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_classLock);
+    for (const HostClass& entry : ClassTable()) {
+      if (entry.clsid == clsid) creator = entry.creator;
+    }
+  }
+  if (creator == nullptr) return REGDB_E_CLASSNOTREG;
+  return creator(outer, riid, object);
 }

@@ -26,6 +26,8 @@ using LPCOLESTR = const OLECHAR*;
 using HRESULT = int32_t;
 using SIZE_T = size_t;
 using LPVOID = void*;
+using LONG_PTR = intptr_t;
+using DWORD_PTR = uintptr_t;
 
 #ifndef TRUE
 #define TRUE 1
@@ -65,6 +67,20 @@ constexpr HRESULT E_OUTOFMEMORY = MakeHresult(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = MakeHresult(0x80070057u);
 constexpr HRESULT CLASS_E_NOAGGREGATION = MakeHresult(0x80040110u);
 constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = MakeHresult(0x80040111u);
+constexpr HRESULT REGDB_E_CLASSNOTREG = MakeHresult(0x80040154u);
+
+// Win32 error codes and their HRESULT form.
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_NOT_FOUND = 1168;
+constexpr DWORD ERROR_SET_NOT_FOUND = 1170;
+constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
+  constexpr uint32_t kFacilityWin32 = 7;
+  return static_cast<HRESULT>(error) <= 0
+             ? static_cast<HRESULT>(error)
+             : MakeHresult((error & 0xFFFFu) | (kFacilityWin32 << 16) | 0x80000000u);
+}
 
 struct GUID {
   uint32_t Data1;
@@ -95,6 +111,7 @@ inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
 extern const IID IID_IUnknown;
 extern const IID IID_IClassFactory;
 extern const GUID GUID_NULL;
+#define CLSID_NULL GUID_NULL
 
 struct RECT {
   LONG left, top, right, bottom;
@@ -125,3 +142,22 @@ void CoTaskMemFree(void* block);
 // Writes "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" with its terminator; returns the characters
 // written including the terminator, or 0 when the buffer is too small.
 int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
+
+// COM initialisation has nothing to set up on the host; the calls keep the code the same.
+HRESULT CoInitialize(void* reserved);
+void CoUninitialize();
+
+// Class creation: the host has no registry of servers, so the run-time stand-ins put their
+// creation functions into this table and CoCreateInstance looks classes up there.
+constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+using HostClassCreator = HRESULT (*)(IUnknown* outer, REFIID riid, void** object);
+// Adds or replaces the class's creator; a null creator removes the class.
+void HostRegisterClass(REFCLSID clsid, HostClassCreator creator);
+HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid,
+                         void** object);
+
+// Module entry reasons, as a DLL's entry function receives them.
+constexpr DWORD DLL_PROCESS_DETACH = 0;
+constexpr DWORD DLL_PROCESS_ATTACH = 1;
+constexpr DWORD DLL_THREAD_ATTACH = 2;
+constexpr DWORD DLL_THREAD_DETACH = 3;

@@ -1,5 +1,6 @@
 #pragma once
-// A non-recursive lock (a critical section on Windows) and its scope guard.
+// Locks: a non-recursive one (a critical section on Windows), a recursive one for state whose
+// operations call each other under the lock, and their scope guard.
 
 #include <cstddef>
 
@@ -9,6 +10,7 @@ namespace platform {
 constexpr size_t kNativeMutexBytes = 64;
 
 // The system's lock lives inside the object, so making one allocates nothing and cannot fail.
+// The same holds for RecursiveMutex.
 class Mutex {
  public:
   Mutex();
@@ -23,15 +25,34 @@ class Mutex {
   alignas(16) unsigned char native_[kNativeMutexBytes];
 };
 
-class MutexLock {
+// The thread that holds it may take it again; each Lock needs its Unlock.
+class RecursiveMutex {
  public:
-  explicit MutexLock(Mutex& mutex) : mutex_(mutex) { mutex_.Lock(); }
-  ~MutexLock() { mutex_.Unlock(); }
-  MutexLock(const MutexLock&) = delete;
-  MutexLock& operator=(const MutexLock&) = delete;
+  RecursiveMutex();
+  ~RecursiveMutex();
+  RecursiveMutex(const RecursiveMutex&) = delete;
+  RecursiveMutex& operator=(const RecursiveMutex&) = delete;
+
+  void Lock();
+  void Unlock();
 
  private:
-  Mutex& mutex_;
+  alignas(16) unsigned char native_[kNativeMutexBytes];
 };
+
+template <typename Lockable>
+class ScopedLock {
+ public:
+  explicit ScopedLock(Lockable& lock) : lock_(lock) { lock_.Lock(); }
+  ~ScopedLock() { lock_.Unlock(); }
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
+
+ private:
+  Lockable& lock_;
+};
+
+using MutexLock = ScopedLock<Mutex>;
+using RecursiveMutexLock = ScopedLock<RecursiveMutex>;
 
 }  // namespace platform
