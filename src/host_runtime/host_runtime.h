@@ -10,7 +10,8 @@
 
 namespace host_runtime {
 
-// Puts the stand-in classes into the host's class table; calling it again changes nothing.
+// Puts the stand-in classes into the host's class table; calling it again changes nothing. On
+// Windows the system's own classes answer and this does nothing.
 void InstallHostRuntime();
 
 }  // namespace host_runtime

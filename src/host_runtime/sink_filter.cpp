@@ -114,6 +114,22 @@ void HostSinkFilter::Record(IMediaSample* sample) {
   changed_.notify_all();
 }
 
+void HostSinkFilter::RecordProposal(const AM_MEDIA_TYPE& mediaType, bool accepted) {
+  ProposedType proposal = {mediaType.subtype, 0, 0, accepted};
+  if (mediaType.formattype == FORMAT_VideoInfo && mediaType.cbFormat >= sizeof(VIDEOINFOHEADER)) {
+    const auto* format = reinterpret_cast<const VIDEOINFOHEADER*>(mediaType.pbFormat);
+    proposal.width = format->bmiHeader.biWidth;
+    proposal.height = format->bmiHeader.biHeight;
+  }
+  std::lock_guard<std::mutex> guard(lock_);
+  proposals_.push_back(proposal);
+}
+
+std::vector<ProposedType> HostSinkFilter::Proposals() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return proposals_;
+}
+
 std::vector<ReceivedSample> HostSinkFilter::Samples() {
   std::lock_guard<std::mutex> guard(lock_);
   return records_;

@@ -50,6 +50,14 @@ struct ReceivedSample {
   BYTE firstBytes[8];
 };
 
+// A type an upstream pin proposed to ReceiveConnection, accepted or not.
+struct ProposedType {
+  GUID subtype;
+  LONG width;   // of a video-info format, else 0
+  LONG height;
+  bool accepted;
+};
+
 class HostSinkPin;
 
 class HostSinkFilter final : public HostObject<IBaseFilter> {
@@ -74,6 +82,7 @@ class HostSinkFilter final : public HostObject<IBaseFilter> {
   bool WaitForSamples(size_t count, uint32_t timeoutMs);
   bool WaitForEndOfStream(uint32_t timeoutMs);
   // The allocator NotifyAllocator named (no reference added), and the connection's type.
+  std::vector<ProposedType> Proposals();
   IMemAllocator* NotifiedAllocator();
   HRESULT ConnectionType(CMediaType& type);
 
@@ -98,6 +107,7 @@ class HostSinkFilter final : public HostObject<IBaseFilter> {
   IUnknown* Find(REFIID riid) override;
 
   HRESULT Take(IMediaSample* sample);
+  void RecordProposal(const AM_MEDIA_TYPE& mediaType, bool accepted);
   void Record(IMediaSample* sample);
 
   SinkOptions options_;
@@ -114,6 +124,7 @@ class HostSinkFilter final : public HostObject<IBaseFilter> {
   size_t refusedCount_ = 0;
   int endOfStreamCount_ = 0;
   std::vector<IMediaSample*> held_;
+  std::vector<ProposedType> proposals_;
   IFilterGraph* graph_ = nullptr;
 };
 

@@ -47,7 +47,9 @@ STDMETHODIMP HostSinkPin::ReceiveConnection(IPin* connector, const AM_MEDIA_TYPE
   if (FAILED(connector->QueryDirection(&direction)) || direction != PINDIR_OUTPUT) {
     return VFW_E_INVALID_DIRECTION;
   }
-  if (!Accepts(*mediaType)) return VFW_E_TYPE_NOT_ACCEPTED;
+  const bool accepted = Accepts(*mediaType);
+  filter_.RecordProposal(*mediaType, accepted);
+  if (!accepted) return VFW_E_TYPE_NOT_ACCEPTED;
   const HRESULT result = type_.Set(*mediaType);
   if (FAILED(result)) return result;
   peer_ = connector;
