@@ -33,7 +33,8 @@ mkdir -p "$state"
 
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 # No mono/gecko install prompts, no menu entries written into $HOME.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# A crash ends the process at once instead of starting the debugger, which would wait forever.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 # Debian's "wine" runs the 64-bit loader when wine32 is absent; other builds
 # may only have "wine64" on PATH.

@@ -23,11 +23,18 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
 
 class KitTest : public ::testing::Test {
  protected:
-  KitTest() { host_runtime::InstallHostRuntime(); }
+  // COM for the run time's own classes on Windows; on the host it costs nothing.
+  KitTest() : com_(CoInitialize(nullptr)) { host_runtime::InstallHostRuntime(); }
+  ~KitTest() override {
+    if (SUCCEEDED(com_)) CoUninitialize();
+  }
   void TearDown() override {
     EXPECT_EQ(KitLiveObjectCount(), 0) << "kit objects left alive";
     EXPECT_EQ(host_runtime::LiveObjectCount(), 0) << "run-time stand-ins left alive";
   }
+
+ private:
+  HRESULT com_;
 };
 
 class GraphTest : public KitTest {

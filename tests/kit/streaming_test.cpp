@@ -17,6 +17,7 @@ class StreamingTest : public GraphTest {
  protected:
   // A committed allocator hands out a sample; a decommitted one refuses at once.
   bool AllocatorCommitted() {
+    if (Stream().Allocator() == nullptr) return false;
     IMediaSample* sample = nullptr;
     const HRESULT result = Stream().Allocator()->GetBuffer(&sample, nullptr, nullptr,
                                                            AM_GBF_NOWAIT);
