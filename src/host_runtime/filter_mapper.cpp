@@ -9,6 +9,7 @@ namespace {
 struct MapperState {
   std::mutex lock;
   std::vector<RegisteredFilter> filters;
+  int successesLeft = -1;  // -1: no failure planned
   HRESULT plannedFailure = S_OK;
 };
 
@@ -17,11 +18,13 @@ MapperState& State() {
   return state;
 }
 
-// Takes a planned failure, under the lock.
+// Counts one call against a planned failure; true, with the failure, when this call is it. Under
+// the lock.
 bool TakePlannedFailure(MapperState& state, HRESULT& result) {
+  if (state.successesLeft < 0) return false;
+  if (state.successesLeft-- > 0) return false;
   result = state.plannedFailure;
-  state.plannedFailure = S_OK;
-  return FAILED(result);
+  return true;
 }
 
 std::wstring InstanceName(LPCOLESTR instance, REFCLSID filter) {
@@ -142,12 +145,13 @@ void ClearRegisteredFilters() {
   MapperState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
   state.filters.clear();
-  state.plannedFailure = S_OK;
+  state.successesLeft = -1;
 }
 
-void FailNextMapperCall(HRESULT result) {
+void FailMapperCallAfter(int successes, HRESULT result) {
   MapperState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);
+  state.successesLeft = successes;
   state.plannedFailure = result;
 }
 

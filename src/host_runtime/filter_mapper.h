@@ -59,7 +59,8 @@ class HostFilterMapper final : public HostObject<IFilterMapper2> {
 
 std::vector<RegisteredFilter> RegisteredFilters();
 void ClearRegisteredFilters();
-// The next mapper call (register or unregister) answers result instead of doing its work.
-void FailNextMapperCall(HRESULT result);
+// The mapper call after the next `successes` calls (registrations and unregistrations) answers
+// result instead of doing its work.
+void FailMapperCallAfter(int successes, HRESULT result);
 
 }  // namespace host_runtime
