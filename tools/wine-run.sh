@@ -36,9 +36,16 @@ export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 # A crash ends the process at once instead of starting the debugger, which would wait forever.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
-# Debian's "wine" runs the 64-bit loader when wine32 is absent; other builds
-# may only have "wine64" on PATH.
-if command -v wine64 >/dev/null 2>&1; then WINE=wine64; else WINE=wine; fi
+# The prefixes are 64-bit: the 64-bit loader runs them. Debian keeps it off
+# PATH in /usr/lib/wine, and its "wine" runs the 32-bit loader once wine32 is
+# installed; other builds may have "wine64" on PATH.
+if command -v wine64 >/dev/null 2>&1; then
+  WINE=wine64
+elif [ -x /usr/lib/wine/wine64 ]; then
+  WINE=/usr/lib/wine/wine64
+else
+  WINE=wine
+fi
 command -v "$WINE" >/dev/null 2>&1 || die "wine is not installed (run tools/setup.sh)"
 
 # True if the pid in file $1 is a live (not zombie) process whose command line
