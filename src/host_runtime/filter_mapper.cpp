@@ -48,18 +48,17 @@ std::vector<RegisteredPin> PinsOf(const REGFILTER2& registration) {
   if (registration.dwVersion == 1) {
     for (ULONG i = 0; i < registration.cPins; ++i) {
       const REGFILTERPINS& pin = registration.rgPins[i];
-      const DWORD flags = (pin.bZero ? REG_PINFLAG_B_ZERO : 0) |
-                          (pin.bRendered ? REG_PINFLAG_B_RENDERER : 0) |
-                          (pin.bMany ? REG_PINFLAG_B_MANY : 0) |
-                          (pin.bOutput ? REG_PINFLAG_B_OUTPUT : 0);
+      const DWORD flags =
+          (pin.bZero ? REG_PINFLAG_B_ZERO : 0) | (pin.bRendered ? REG_PINFLAG_B_RENDERER : 0) |
+          (pin.bMany ? REG_PINFLAG_B_MANY : 0) | (pin.bOutput ? REG_PINFLAG_B_OUTPUT : 0);
       pins.push_back({pin.strName != nullptr ? pin.strName : L"", pin.bOutput != FALSE, flags, 0,
                       TypesOf(pin.lpMediaType, pin.nMediaTypes), GUID_NULL});
     }
   } else {
     for (ULONG i = 0; i < registration.cPins2; ++i) {
       const REGFILTERPINS2& pin = registration.rgPins2[i];
-      pins.push_back({L"", (pin.dwFlags & REG_PINFLAG_B_OUTPUT) != 0, pin.dwFlags,
-                      pin.cInstances, TypesOf(pin.lpMediaType, pin.nMediaTypes),
+      pins.push_back({L"", (pin.dwFlags & REG_PINFLAG_B_OUTPUT) != 0, pin.dwFlags, pin.cInstances,
+                      TypesOf(pin.lpMediaType, pin.nMediaTypes),
                       pin.clsPinCategory != nullptr ? *pin.clsPinCategory : GUID_NULL});
     }
   }

@@ -17,10 +17,10 @@ namespace host_runtime {
 struct RegisteredPin {
   std::wstring name;  // version-1 records only
   bool output;
-  DWORD flags;      // version 2: REG_PINFLAG_ values; version 1: made from the pin's booleans
-  UINT instances;   // version 2 only
+  DWORD flags;     // version 2: REG_PINFLAG_ values; version 1: made from the pin's booleans
+  UINT instances;  // version 2 only
   std::vector<std::pair<GUID, GUID>> types;  // major type, subtype
-  GUID category;    // version 2 only; GUID_NULL when none
+  GUID category;                             // version 2 only; GUID_NULL when none
 };
 
 struct RegisteredFilter {

@@ -34,7 +34,7 @@ class HostGraph final : public HostObject<IFilterGraph, IMediaEventSink> {
   // IFilterGraph
   STDMETHODIMP AddFilter(IBaseFilter* filter, LPCWSTR name) override;
   STDMETHODIMP RemoveFilter(IBaseFilter* filter) override;
-  STDMETHODIMP EnumFilters(IEnumFilters** filters) override;  // E_NOTIMPL
+  STDMETHODIMP EnumFilters(IEnumFilters** filters) override;                   // E_NOTIMPL
   STDMETHODIMP FindFilterByName(LPCWSTR name, IBaseFilter** filter) override;  // E_NOTIMPL
   STDMETHODIMP ConnectDirect(IPin* out, IPin* in, const AM_MEDIA_TYPE* mediaType) override;
   STDMETHODIMP Reconnect(IPin* pin) override;  // E_NOTIMPL
@@ -67,9 +67,9 @@ class HostGraph final : public HostObject<IFilterGraph, IMediaEventSink> {
   std::vector<IBaseFilter*> DownstreamFirst() const;
   HRESULT Command(HRESULT (*command)(IBaseFilter*));
 
-  std::vector<IBaseFilter*> filters_;                          // held
-  std::vector<std::pair<IPin*, IPin*>> connections_;           // held: output, input
-  std::vector<std::pair<IBaseFilter*, IBaseFilter*>> edges_;   // upstream, downstream
+  std::vector<IBaseFilter*> filters_;                         // held
+  std::vector<std::pair<IPin*, IPin*>> connections_;          // held: output, input
+  std::vector<std::pair<IBaseFilter*, IBaseFilter*>> edges_;  // upstream, downstream
   FILTER_STATE state_ = State_Stopped;
   std::mutex eventLock_;
   std::condition_variable eventArrived_;

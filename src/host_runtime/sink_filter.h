@@ -53,7 +53,7 @@ struct ReceivedSample {
 // A type an upstream pin proposed to ReceiveConnection, accepted or not.
 struct ProposedType {
   GUID subtype;
-  LONG width;   // of a video-info format, else 0
+  LONG width;  // of a video-info format, else 0
   LONG height;
   bool accepted;
 };

@@ -55,7 +55,7 @@ class HostSinkPin final : public IPin, public IMemInputPin {
   bool Accepts(const AM_MEDIA_TYPE& mediaType) const;
 
   HostSinkFilter& filter_;
-  IPin* peer_ = nullptr;                     // held while connected
+  IPin* peer_ = nullptr;  // held while connected
   CMediaType type_;
   HostMemAllocator* ownAllocator_ = nullptr;  // held, made when first asked for
   IMemAllocator* notified_ = nullptr;         // held

@@ -82,9 +82,7 @@ HRESULT CBaseOutputPin::Inactive() {
   return allocator_->Decommit();
 }
 
-STDMETHODIMP CBaseOutputPin::ReceiveConnection(IPin*, const AM_MEDIA_TYPE*) {
-  return E_UNEXPECTED;
-}
+STDMETHODIMP CBaseOutputPin::ReceiveConnection(IPin*, const AM_MEDIA_TYPE*) { return E_UNEXPECTED; }
 
 STDMETHODIMP CBaseOutputPin::EndOfStream() { return E_UNEXPECTED; }
 
@@ -118,8 +116,7 @@ HRESULT CBaseOutputPin::DeliverEndFlush() {
   return peer != nullptr ? peer->EndFlush() : VFW_E_NOT_CONNECTED;
 }
 
-HRESULT CBaseOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
-                                          double rate) {
+HRESULT CBaseOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
   IPin* peer = GetConnected();
   return peer != nullptr ? peer->NewSegment(start, stop, rate) : VFW_E_NOT_CONNECTED;
 }

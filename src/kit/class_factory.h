@@ -18,8 +18,8 @@ struct CFactoryTemplate {
   const WCHAR* name;
   const CLSID* clsid;
   LPFNNewCOMObject create;
-  LPFNInitRoutine init;                 // may be null
-  const AMOVIESETUP_FILTER* setup;      // null for classes that are no filters
+  LPFNInitRoutine init;             // may be null
+  const AMOVIESETUP_FILTER* setup;  // null for classes that are no filters
 };
 
 // A table of templates: the module's g_Templates, or another one in tests.

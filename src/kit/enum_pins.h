@@ -9,9 +9,7 @@ struct PinEnumTraits {
   using Item = IPin*;
   static const IID& Iid() { return IID_IEnumPins; }
   static int Version(CBaseFilter& filter) { return filter.GetPinVersion(); }
-  static bool Exists(CBaseFilter& filter, int position) {
-    return position < filter.GetPinCount();
-  }
+  static bool Exists(CBaseFilter& filter, int position) { return position < filter.GetPinCount(); }
   static HRESULT Fetch(CBaseFilter& filter, int position, IPin** pin);
 };
 

@@ -39,8 +39,8 @@ HRESULT RegisterWithMapper2(IFilterMapper2* mapper, const AMOVIESETUP_FILTER& se
 HRESULT RegisterPinsWithMapper(IFilterMapper* mapper, const AMOVIESETUP_FILTER& setup) {
   for (UINT p = 0; p < setup.nPins; ++p) {
     const AMOVIESETUP_PIN& pin = setup.lpPin[p];
-    const CLSID connectsTo = pin.clsConnectsToFilter != nullptr ? *pin.clsConnectsToFilter
-                                                                : CLSID_NULL;
+    const CLSID connectsTo =
+        pin.clsConnectsToFilter != nullptr ? *pin.clsConnectsToFilter : CLSID_NULL;
     HRESULT result = mapper->RegisterPin(*setup.clsID, pin.strName, pin.bRendered, pin.bOutput,
                                          pin.bZero, pin.bMany, connectsTo, pin.strConnectsToPin);
     for (UINT t = 0; SUCCEEDED(result) && t < pin.nMediaTypes; ++t) {

@@ -63,7 +63,9 @@ bool IsPartialMediaType(const AM_MEDIA_TYPE& mediaType) {
 }
 
 bool MatchesPartialMediaType(const AM_MEDIA_TYPE& candidate, const AM_MEDIA_TYPE& pattern) {
-  const auto fits = [](REFGUID fixed, REFGUID value) { return fixed == GUID_NULL || fixed == value; };
+  const auto fits = [](REFGUID fixed, REFGUID value) {
+    return fixed == GUID_NULL || fixed == value;
+  };
   if (!fits(pattern.majortype, candidate.majortype)) return false;
   if (!fits(pattern.subtype, candidate.subtype)) return false;
   if (!fits(pattern.formattype, candidate.formattype)) return false;

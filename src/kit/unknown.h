@@ -54,7 +54,7 @@ class CUnknown {
 };
 
 // The IUnknown methods of a class over CUnknown: they all go to the owner.
-#define DECLARE_IUNKNOWN                                                   \
+#define DECLARE_IUNKNOWN                                                  \
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {      \
     return GetOwner()->QueryInterface(riid, object);                      \
   }                                                                       \

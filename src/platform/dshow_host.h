@@ -183,10 +183,11 @@ struct IPersist : IUnknown {
 
 struct IReferenceClock : IUnknown {
   STDMETHOD(GetTime)(REFERENCE_TIME* time) = 0;
-  STDMETHOD(AdviseTime)(REFERENCE_TIME baseTime, REFERENCE_TIME streamTime, HEVENT event,
-                        DWORD_PTR* adviseCookie) = 0;
-  STDMETHOD(AdvisePeriodic)(REFERENCE_TIME startTime, REFERENCE_TIME periodTime,
-                            HSEMAPHORE semaphore, DWORD_PTR* adviseCookie) = 0;
+  STDMETHOD(AdviseTime)
+  (REFERENCE_TIME baseTime, REFERENCE_TIME streamTime, HEVENT event, DWORD_PTR* adviseCookie) = 0;
+  STDMETHOD(AdvisePeriodic)
+  (REFERENCE_TIME startTime, REFERENCE_TIME periodTime, HSEMAPHORE semaphore,
+   DWORD_PTR* adviseCookie) = 0;
   STDMETHOD(Unadvise)(DWORD_PTR adviseCookie) = 0;
 
  protected:
@@ -288,8 +289,8 @@ struct IMemAllocator : IUnknown {
   STDMETHOD(GetProperties)(ALLOCATOR_PROPERTIES* properties) = 0;
   STDMETHOD(Commit)() = 0;
   STDMETHOD(Decommit)() = 0;
-  STDMETHOD(GetBuffer)(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end,
-                       DWORD flags) = 0;
+  STDMETHOD(GetBuffer)
+  (IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end, DWORD flags) = 0;
   STDMETHOD(ReleaseBuffer)(IMediaSample* sample) = 0;
 
  protected:
@@ -348,15 +349,16 @@ struct IAMovieSetup : IUnknown {
 struct IFilterMapper : IUnknown {
   STDMETHOD(RegisterFilter)(CLSID clsid, LPCWSTR name, DWORD merit) = 0;
   STDMETHOD(RegisterFilterInstance)(CLSID clsid, LPCWSTR name, CLSID* instance) = 0;
-  STDMETHOD(RegisterPin)(CLSID filter, LPCWSTR name, BOOL rendered, BOOL output, BOOL zero,
-                         BOOL many, CLSID connectsToFilter, LPCWSTR connectsToPin) = 0;
+  STDMETHOD(RegisterPin)
+  (CLSID filter, LPCWSTR name, BOOL rendered, BOOL output, BOOL zero, BOOL many,
+   CLSID connectsToFilter, LPCWSTR connectsToPin) = 0;
   STDMETHOD(RegisterPinType)(CLSID filter, LPCWSTR pinName, CLSID majorType, CLSID subType) = 0;
   STDMETHOD(UnregisterFilter)(CLSID filter) = 0;
   STDMETHOD(UnregisterFilterInstance)(CLSID instance) = 0;
   STDMETHOD(UnregisterPin)(CLSID filter, LPCWSTR name) = 0;
-  STDMETHOD(EnumMatchingFilters)(IEnumRegFilters** filters, DWORD merit, BOOL inputNeeded,
-                                 CLSID inputMajor, CLSID inputSub, BOOL render,
-                                 BOOL outputNeeded, CLSID outputMajor, CLSID outputSub) = 0;
+  STDMETHOD(EnumMatchingFilters)
+  (IEnumRegFilters** filters, DWORD merit, BOOL inputNeeded, CLSID inputMajor, CLSID inputSub,
+   BOOL render, BOOL outputNeeded, CLSID outputMajor, CLSID outputSub) = 0;
 
  protected:
   ~IFilterMapper() = default;
@@ -365,16 +367,14 @@ struct IFilterMapper : IUnknown {
 struct IFilterMapper2 : IUnknown {
   STDMETHOD(CreateCategory)(REFCLSID category, DWORD merit, LPCWSTR description) = 0;
   STDMETHOD(UnregisterFilter)(const CLSID* category, LPCOLESTR instance, REFCLSID filter) = 0;
-  STDMETHOD(RegisterFilter)(REFCLSID filter, LPCWSTR name, IMoniker** moniker,
-                            const CLSID* category, LPCOLESTR instance,
-                            const REGFILTER2* registration) = 0;
-  STDMETHOD(EnumMatchingFilters)(IEnumMoniker** filters, DWORD flags, BOOL exactMatch,
-                                 DWORD merit, BOOL inputNeeded, DWORD inputTypeCount,
-                                 const GUID* inputTypes, const REGPINMEDIUM* inputMedium,
-                                 const CLSID* inputCategory, BOOL render, BOOL outputNeeded,
-                                 DWORD outputTypeCount, const GUID* outputTypes,
-                                 const REGPINMEDIUM* outputMedium,
-                                 const CLSID* outputCategory) = 0;
+  STDMETHOD(RegisterFilter)
+  (REFCLSID filter, LPCWSTR name, IMoniker** moniker, const CLSID* category, LPCOLESTR instance,
+   const REGFILTER2* registration) = 0;
+  STDMETHOD(EnumMatchingFilters)
+  (IEnumMoniker** filters, DWORD flags, BOOL exactMatch, DWORD merit, BOOL inputNeeded,
+   DWORD inputTypeCount, const GUID* inputTypes, const REGPINMEDIUM* inputMedium,
+   const CLSID* inputCategory, BOOL render, BOOL outputNeeded, DWORD outputTypeCount,
+   const GUID* outputTypes, const REGPINMEDIUM* outputMedium, const CLSID* outputCategory) = 0;
 
  protected:
   ~IFilterMapper2() = default;
@@ -391,10 +391,12 @@ struct IAMStreamConfig : IUnknown {
 };
 
 struct IKsPropertySet : IUnknown {
-  STDMETHOD(Set)(REFGUID propertySet, DWORD id, LPVOID instanceData, DWORD instanceSize,
-                 LPVOID data, DWORD dataSize) = 0;
-  STDMETHOD(Get)(REFGUID propertySet, DWORD id, LPVOID instanceData, DWORD instanceSize,
-                 LPVOID data, DWORD dataSize, DWORD* returnedSize) = 0;
+  STDMETHOD(Set)
+  (REFGUID propertySet, DWORD id, LPVOID instanceData, DWORD instanceSize, LPVOID data,
+   DWORD dataSize) = 0;
+  STDMETHOD(Get)
+  (REFGUID propertySet, DWORD id, LPVOID instanceData, DWORD instanceSize, LPVOID data,
+   DWORD dataSize, DWORD* returnedSize) = 0;
   STDMETHOD(QuerySupported)(REFGUID propertySet, DWORD id, DWORD* support) = 0;
 
  protected:
@@ -416,8 +418,9 @@ struct IAMFilterMiscFlags : IUnknown {
 };
 
 struct IAMVideoProcAmp : IUnknown {
-  STDMETHOD(GetRange)(LONG property, LONG* min, LONG* max, LONG* steppingDelta, LONG* defaultValue,
-                      LONG* capsFlags) = 0;
+  STDMETHOD(GetRange)
+  (LONG property, LONG* min, LONG* max, LONG* steppingDelta, LONG* defaultValue,
+   LONG* capsFlags) = 0;
   STDMETHOD(Set)(LONG property, LONG value, LONG flags) = 0;
   STDMETHOD(Get)(LONG property, LONG* value, LONG* flags) = 0;
 

@@ -1,6 +1,8 @@
 // The host has no registry of classes and loads no modules: registration writes into an
 // in-memory tree that tests read back, and the module path is the program's own unless a test
 // sets another.
+#include "platform/server_system_host.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -11,7 +13,6 @@
 
 #include "platform/com_host.h"
 #include "platform/server_system.h"
-#include "platform/server_system_host.h"
 
 namespace platform {
 namespace {

@@ -20,7 +20,8 @@ HMODULE ModuleOrOwn(void* module) {
 
 bool ModuleFilePath(void* module, wchar_t* buffer, size_t capacity) {
   if (buffer == nullptr || capacity == 0) return false;
-  const DWORD length = GetModuleFileNameW(ModuleOrOwn(module), buffer, static_cast<DWORD>(capacity));
+  const DWORD length =
+      GetModuleFileNameW(ModuleOrOwn(module), buffer, static_cast<DWORD>(capacity));
   // A full buffer means the path was cut short.
   return length != 0 && length < capacity;
 }

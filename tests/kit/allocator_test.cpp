@@ -68,14 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
     Allocators, AllocatorTest,
     ::testing::Values(
         AllocatorCase{"NoneDownstreamTakesTheStandardOne", {}, false, {2, kRgb32Bytes, 1, 0}},
-        AllocatorCase{"AlignmentZeroCountsAsOne",
-                      Requiring({0, 0, 0, 0}),
-                      false,
-                      {2, kRgb32Bytes, 1, 0}},
-        AllocatorCase{"RequirementsAreKept",
-                      Requiring({5, 0, 16, 8}),
-                      false,
-                      {5, kRgb32Bytes, 16, 8}},
+        AllocatorCase{
+            "AlignmentZeroCountsAsOne", Requiring({0, 0, 0, 0}), false, {2, kRgb32Bytes, 1, 0}},
+        AllocatorCase{
+            "RequirementsAreKept", Requiring({5, 0, 16, 8}), false, {5, kRgb32Bytes, 16, 8}},
         AllocatorCase{"TheInputPinsOwn", WithOwnAllocator(0), true, {2, kRgb32Bytes, 1, 0}},
         AllocatorCase{"ShortBuffersDownstreamFallBackToTheStandardOne",
                       WithOwnAllocator(kRgb32Bytes - 1),

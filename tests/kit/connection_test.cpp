@@ -237,9 +237,9 @@ TEST_F(ConnectionTest, QualityMessagesGoToTheSinkWhenOneIsSet) {
   } qualitySink;
   Build();
   IQualityControl* quality = nullptr;
-  ASSERT_EQ(source_->OutputPin()->QueryInterface(IID_IQualityControl,
-                                                 reinterpret_cast<void**>(&quality)),
-            S_OK);
+  ASSERT_EQ(
+      source_->OutputPin()->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&quality)),
+      S_OK);
   const Quality message = {Famine, 800, 0, 0};
   EXPECT_EQ(quality->Notify(nullptr, message), E_NOTIMPL);
   EXPECT_EQ(quality->SetSink(&qualitySink), S_OK);
@@ -271,8 +271,8 @@ TEST_F(ConnectionTest, FilterAnswers) {
   LPWSTR vendor = nullptr;
   EXPECT_EQ(source_->QueryVendorInfo(&vendor), E_NOTIMPL);
 
-  for (const IID* iid : {&IID_IBaseFilter, &IID_IMediaFilter, &IID_IPersist, &IID_IAMovieSetup,
-                         &IID_IUnknown}) {
+  for (const IID* iid :
+       {&IID_IBaseFilter, &IID_IMediaFilter, &IID_IPersist, &IID_IAMovieSetup, &IID_IUnknown}) {
     IUnknown* found = nullptr;
     EXPECT_EQ(source_->QueryInterface(*iid, reinterpret_cast<void**>(&found)), S_OK);
     if (found != nullptr) found->Release();

@@ -66,13 +66,12 @@ TEST_P(ClassObjectTest, ServedClassesAndInterfaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, ClassObjectTest,
-    ::testing::Values(
-        ClassObjectCase{"Factory", &CLSID_KitTestSource, &IID_IClassFactory, S_OK},
-        ClassObjectCase{"Unknown", &CLSID_KitPlainClass, &IID_IUnknown, S_OK},
-        ClassObjectCase{"OtherInterfaceOfAServedClass", &CLSID_KitTestSource, &IID_IBaseFilter,
-                        E_NOINTERFACE},
-        ClassObjectCase{"ClassNotServed", &IID_IPin, &IID_IClassFactory,
-                        CLASS_E_CLASSNOTAVAILABLE}),
+    ::testing::Values(ClassObjectCase{"Factory", &CLSID_KitTestSource, &IID_IClassFactory, S_OK},
+                      ClassObjectCase{"Unknown", &CLSID_KitPlainClass, &IID_IUnknown, S_OK},
+                      ClassObjectCase{"OtherInterfaceOfAServedClass", &CLSID_KitTestSource,
+                                      &IID_IBaseFilter, E_NOINTERFACE},
+                      ClassObjectCase{"ClassNotServed", &IID_IPin, &IID_IClassFactory,
+                                      CLASS_E_CLASSNOTAVAILABLE}),
     CaseName<ClassObjectCase>);
 
 struct CreationCase {
@@ -107,22 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
     Creations, CreationTest,
     ::testing::Values(
         CreationCase{"Filter", &CLSID_KitTestSource, false, &IID_IBaseFilter, S_OK},
-        CreationCase{"InterfaceNotOffered", &CLSID_KitTestSource, false, &IID_IPin,
-                     E_NOINTERFACE},
+        CreationCase{"InterfaceNotOffered", &CLSID_KitTestSource, false, &IID_IPin, E_NOINTERFACE},
         CreationCase{"AggregatedForIUnknown", &CLSID_KitTestSource, true, &IID_IUnknown, S_OK},
         CreationCase{"AggregatedForAnotherInterface", &CLSID_KitTestSource, true, &IID_IBaseFilter,
                      CLASS_E_NOAGGREGATION},
-        CreationCase{"CreationFails", &CLSID_KitFailingClass, false, &IID_IUnknown,
-                     E_ACCESSDENIED},
-        CreationCase{"NoMemory", &CLSID_KitMemorylessClass, false, &IID_IUnknown,
-                     E_OUTOFMEMORY}),
+        CreationCase{"CreationFails", &CLSID_KitFailingClass, false, &IID_IUnknown, E_ACCESSDENIED},
+        CreationCase{"NoMemory", &CLSID_KitMemorylessClass, false, &IID_IUnknown, E_OUTOFMEMORY}),
     CaseName<CreationCase>);
 
 TEST_F(FactoryTest, AnAggregatedFilterDelegatesToItsOuterObject) {
   OuterUnknown outer;
   IUnknown* inner = nullptr;
-  ASSERT_EQ(factory_->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)),
-            S_OK);
+  ASSERT_EQ(factory_->CreateInstance(&outer, IID_IUnknown, reinterpret_cast<void**>(&inner)), S_OK);
   IBaseFilter* filter = nullptr;
   ASSERT_EQ(inner->QueryInterface(IID_IBaseFilter, reinterpret_cast<void**>(&filter)), S_OK);
   EXPECT_EQ(outer.references, 2) << "the interface's reference is the outer object's";

@@ -1,10 +1,11 @@
 // The media-type helpers: ownership of format blocks and pUnk, equality and partial matching.
+#include "kit/media_type.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
 
-#include "kit/media_type.h"
 #include "test_source.h"
 
 namespace kit_test {
@@ -82,14 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, MatchTest,
     ::testing::Values(
         MatchCase{"Same", [](CMediaType&) {}, false, true, true},
-        MatchCase{"OtherSubtype", [](CMediaType& type) { type.subtype = MEDIASUBTYPE_RGB32; }, false,
-                  false, false},
+        MatchCase{"OtherSubtype", [](CMediaType& type) { type.subtype = MEDIASUBTYPE_RGB32; },
+                  false, false, false},
         MatchCase{"OtherFormatBytes",
                   [](CMediaType& type) {
                     reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader.biWidth = 9;
                   },
                   false, false, false},
-        MatchCase{"ShorterFormat", [](CMediaType& type) { type.cbFormat -= 1; }, false, false, false},
+        MatchCase{"ShorterFormat", [](CMediaType& type) { type.cbFormat -= 1; }, false, false,
+                  false},
         MatchCase{"OpenFormat", OpenFormat, true, true, false},
         MatchCase{"OpenSubtypeAndFormat",
                   [](CMediaType& type) {

@@ -138,11 +138,10 @@ TEST_P(MapperFailureTest, MapperResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mapper, MapperFailureTest,
-    ::testing::Values(
-        MapperFailureCase{"UnregisteringFirstIsOnlyAPreparation", true, 0, S_OK},
-        MapperFailureCase{"RegisteringFails", true, 1, E_ACCESSDENIED},
-        MapperFailureCase{"UnregisteringFails", false, 0, E_ACCESSDENIED},
-        MapperFailureCase{"NotRegisteredCountsAsUnregistered", false, 1, S_OK}),
+    ::testing::Values(MapperFailureCase{"UnregisteringFirstIsOnlyAPreparation", true, 0, S_OK},
+                      MapperFailureCase{"RegisteringFails", true, 1, E_ACCESSDENIED},
+                      MapperFailureCase{"UnregisteringFails", false, 0, E_ACCESSDENIED},
+                      MapperFailureCase{"NotRegisteredCountsAsUnregistered", false, 1, S_OK}),
     CaseName<MapperFailureCase>);
 
 TEST_F(RegistrationTest, TheFilterRegistersItselfThroughItsSetupInterface) {
@@ -185,9 +184,9 @@ class FirstMapper final : public IFilterMapper {
     return S_OK;
   }
   STDMETHODIMP RegisterPinType(CLSID, LPCWSTR pin, CLSID major, CLSID sub) override {
-    Calls().push_back(std::wstring(L"type ") + pin +
-                      (major == MEDIATYPE_Video && sub == MEDIASUBTYPE_RGB24 ? L" video rgb24"
-                                                                             : L" other"));
+    Calls().push_back(
+        std::wstring(L"type ") + pin +
+        (major == MEDIATYPE_Video && sub == MEDIASUBTYPE_RGB24 ? L" video rgb24" : L" other"));
     return S_OK;
   }
   STDMETHODIMP UnregisterFilter(CLSID) override {
@@ -196,8 +195,8 @@ class FirstMapper final : public IFilterMapper {
   }
   STDMETHODIMP UnregisterFilterInstance(CLSID) override { return E_NOTIMPL; }
   STDMETHODIMP UnregisterPin(CLSID, LPCWSTR) override { return E_NOTIMPL; }
-  STDMETHODIMP EnumMatchingFilters(IEnumRegFilters**, DWORD, BOOL, CLSID, CLSID, BOOL, BOOL,
-                                   CLSID, CLSID) override {
+  STDMETHODIMP EnumMatchingFilters(IEnumRegFilters**, DWORD, BOOL, CLSID, CLSID, BOOL, BOOL, CLSID,
+                                   CLSID) override {
     return E_NOTIMPL;
   }
 };

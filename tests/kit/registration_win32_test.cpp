@@ -56,9 +56,8 @@ TEST_F(KitTest, ServerKeysGoIntoTheRegistryAndComeOutDeepestFirst) {
 }
 
 TEST_F(KitTest, TheFilterMapperKnowsTheFilterUntilItIsUnregistered) {
-  const std::wstring instance =
-      ClassKey(CLSID_LegacyAmFilterCategory) + L"\\Instance\\" +
-      ClassKey(CLSID_KitTestSource).substr(sizeof "CLSID\\" - 1);
+  const std::wstring instance = ClassKey(CLSID_LegacyAmFilterCategory) + L"\\Instance\\" +
+                                ClassKey(CLSID_KitTestSource).substr(sizeof "CLSID\\" - 1);
   ASSERT_EQ(KitDllRegisterServer(), S_OK);
   EXPECT_EQ(Value(instance, L"FriendlyName"), L"Kit test source");
   wchar_t path[MAX_PATH];

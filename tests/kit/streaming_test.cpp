@@ -19,8 +19,8 @@ class StreamingTest : public GraphTest {
   bool AllocatorCommitted() {
     if (Stream().Allocator() == nullptr) return false;
     IMediaSample* sample = nullptr;
-    const HRESULT result = Stream().Allocator()->GetBuffer(&sample, nullptr, nullptr,
-                                                           AM_GBF_NOWAIT);
+    const HRESULT result =
+        Stream().Allocator()->GetBuffer(&sample, nullptr, nullptr, AM_GBF_NOWAIT);
     if (sample != nullptr) sample->Release();
     return result != VFW_E_NOT_COMMITTED;
   }
@@ -104,15 +104,14 @@ TEST_P(StateSequenceTest, EveryCycleStartsAndEndsOneWorker) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, StateSequenceTest,
-    ::testing::Values(SequenceCase{"RunStop", {Step::kRun, Step::kStop}, 3},
-                      SequenceCase{"PauseStop", {Step::kPause, Step::kStop}, 3},
-                      SequenceCase{"Repeated",
-                                   {Step::kPause, Step::kPause, Step::kRun, Step::kRun, Step::kStop,
-                                    Step::kStop},
-                                   2},
-                      SequenceCase{"RunPauseRun",
-                                   {Step::kRun, Step::kPause, Step::kRun, Step::kPause, Step::kStop},
-                                   2}),
+    ::testing::Values(
+        SequenceCase{"RunStop", {Step::kRun, Step::kStop}, 3},
+        SequenceCase{"PauseStop", {Step::kPause, Step::kStop}, 3},
+        SequenceCase{"Repeated",
+                     {Step::kPause, Step::kPause, Step::kRun, Step::kRun, Step::kStop, Step::kStop},
+                     2},
+        SequenceCase{
+            "RunPauseRun", {Step::kRun, Step::kPause, Step::kRun, Step::kPause, Step::kStop}, 2}),
     CaseName<SequenceCase>);
 
 struct StreamEndCase {

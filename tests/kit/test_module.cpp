@@ -47,8 +47,8 @@ const CFactoryTemplate g_Templates[] = {
      kit_test::CountInit, &kit_test::kTestSourceSetup},
     {L"Kit failing class", &kit_test::CLSID_KitFailingClass, kit_test::CreateFailing, nullptr,
      nullptr},
-    {L"Kit memoryless class", &kit_test::CLSID_KitMemorylessClass, kit_test::CreateNothing,
-     nullptr, nullptr},
+    {L"Kit memoryless class", &kit_test::CLSID_KitMemorylessClass, kit_test::CreateNothing, nullptr,
+     nullptr},
     {L"Kit plain class", &kit_test::CLSID_KitPlainClass, kit_test::CreatePlain, nullptr, nullptr},
 };
 const int g_cTemplates = sizeof g_Templates / sizeof g_Templates[0];

@@ -15,8 +15,8 @@ constexpr int kDefaultBufferCount = 2;
 
 const AMOVIESETUP_MEDIATYPE kSetupType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB24};
 // The setup records name pins through non-const pointers, though nothing writes through them.
-const AMOVIESETUP_PIN kSetupPin = {const_cast<LPWSTR>(L"Out"), FALSE, TRUE, FALSE, FALSE,
-                                   &CLSID_NULL, nullptr, 1, &kSetupType};
+const AMOVIESETUP_PIN kSetupPin = {
+    const_cast<LPWSTR>(L"Out"), FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, &kSetupType};
 
 LONG ImageBytes(const VideoFormat& format) {
   const LONG stride = (format.width * format.bitCount + 31) / 32 * 4;

@@ -36,8 +36,8 @@ struct StreamScript {
   int failThreadCreates = 0;  // OnThreadCreate fails this many times, with E_FAIL
   int failFillAt = -1;        // FillBuffer answers fillFailure at this frame (counted from 0)
   HRESULT fillFailure = E_FAIL;
-  int endAt = -1;             // FillBuffer answers S_FALSE (end of stream) at this frame
-  uint32_t paceMs = 1;        // real time between frames, to keep the streaming thread gentle
+  int endAt = -1;       // FillBuffer answers S_FALSE (end of stream) at this frame
+  uint32_t paceMs = 1;  // real time between frames, to keep the streaming thread gentle
 };
 
 class TestSource;

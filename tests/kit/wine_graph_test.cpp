@@ -106,9 +106,9 @@ class WineGraphTest : public KitTest {
                                reinterpret_cast<void**>(&grabberFilter_)),
               S_OK);
     ASSERT_EQ(graph_->AddFilter(grabberFilter_, L"Grabber"), S_OK);
-    ASSERT_EQ(grabberFilter_->QueryInterface(IID_ISampleGrabber,
-                                             reinterpret_cast<void**>(&grabber_)),
-              S_OK);
+    ASSERT_EQ(
+        grabberFilter_->QueryInterface(IID_ISampleGrabber, reinterpret_cast<void**>(&grabber_)),
+        S_OK);
     // The grabber takes RGB24 only, so the source's second type is the one that fits.
     AM_MEDIA_TYPE wanted = {};
     wanted.majortype = MEDIATYPE_Video;

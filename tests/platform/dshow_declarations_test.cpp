@@ -182,7 +182,7 @@ TEST(DshowDeclarations, SlotOrders) {
 
 #ifdef _WIN32
 // Every value of our list is the Windows headers' own.
-#define RQ_DSHOW_VALUE(type, name, value)                                                  \
+#define RQ_DSHOW_VALUE(type, name, value)                                                         \
   static_assert(static_cast<long long>(name) == static_cast<long long>(static_cast<type>(value)), \
                 #name);
 #include "platform/dshow_values.inc"
