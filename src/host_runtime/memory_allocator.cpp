@@ -66,9 +66,7 @@ STDMETHODIMP HostMemAllocator::Commit() {
   if (!propertiesSet_ || properties_.cBuffers <= 0 || properties_.cbBuffer <= 0) {
     return VFW_E_SIZENOTSET;
   }
-  if (committed_) return S_OK;
-  // Samples still out from before the last decommit keep the old buffers until they return.
-  if (outstanding_ > 0) return VFW_E_BUFFERS_OUTSTANDING;
+  // Buffers still there after a decommit (samples were out) serve again, as in the run time.
   if (memory_ == nullptr) {
     const LONG align = properties_.cbAlign;
     const LONG prefix = RoundUp(properties_.cbPrefix, align);

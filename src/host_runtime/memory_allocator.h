@@ -2,9 +2,9 @@
 // The host's stand-in for the run time's standard memory allocator (CLSID_MemoryAllocator) and
 // its media samples. It behaves as the run time's does where filters can tell: the alignment must
 // be a power of two that divides 4096 (0 is refused), buffers are allocated at Commit and freed
-// at Decommit once every sample is back, GetBuffer waits for a free sample and fails once the
-// allocator is decommitted, a sample goes back to the allocator when its last reference goes, and
-// a sample's actual data length starts as the buffer size.
+// at Decommit once every sample is back (a Commit before that keeps them), GetBuffer waits for a
+// free sample and fails once the allocator is decommitted, a sample goes back to the allocator when
+// its last reference goes, and a sample's actual data length starts as the buffer size.
 //
 // A limit on the buffer size makes it grant shorter buffers than asked, like a downstream
 // allocator that cannot give what the upstream pin needs.

@@ -187,11 +187,12 @@ STDMETHODIMP CBasePin::QueryInternalConnections(IPin**, ULONG*) { return E_NOTIM
 STDMETHODIMP CBasePin::NewSegment(REFERENCE_TIME, REFERENCE_TIME, double) { return S_OK; }
 
 STDMETHODIMP CBasePin::Notify(IBaseFilter*, Quality quality) {
-  if (qualitySink_ == nullptr) return E_NOTIMPL;
-  return qualitySink_->Notify(filter_, quality);
+  IQualityControl* sink = qualitySink_.load(std::memory_order_acquire);
+  if (sink == nullptr) return E_NOTIMPL;
+  return sink->Notify(filter_, quality);
 }
 
 STDMETHODIMP CBasePin::SetSink(IQualityControl* sink) {
-  qualitySink_ = sink;
+  qualitySink_.store(sink, std::memory_order_release);
   return S_OK;
 }

@@ -97,6 +97,6 @@ class CBasePin : public CUnknown, public IPin, public IQualityControl {
   WCHAR name_[MAX_PIN_NAME] = {};
   std::atomic<IPin*> connected_{nullptr};  // held; written under the lock
   CMediaType mediaType_;
-  IQualityControl* qualitySink_ = nullptr;
+  std::atomic<IQualityControl*> qualitySink_{nullptr};  // not held; set and read on any thread
   std::atomic<int> typeVersion_{1};
 };
