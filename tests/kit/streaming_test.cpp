@@ -237,6 +237,37 @@ TEST_F(StreamingTest, LiveSourceCannotCueWhilePaused) {
   EXPECT_EQ(graph_->Stop(), S_OK);
 }
 
+TEST_F(KitTest, TheWorkerAnswersCommandsInItsOwnOrder) {
+  TestSource* source = TestSource::Create();
+  TestStream& stream = source->Stream();
+  ASSERT_TRUE(stream.Create());
+  EXPECT_FALSE(stream.Create()) << "one worker at a time";
+  EXPECT_EQ(stream.Run(), E_UNEXPECTED) << "nothing before the start";
+  EXPECT_EQ(stream.Init(), S_OK);
+  EXPECT_EQ(static_cast<HRESULT>(stream.CallWorker(99)), E_NOTIMPL);
+  EXPECT_EQ(stream.Stop(), S_OK);
+  EXPECT_EQ(stream.Exit(), S_OK);
+  stream.Close();
+  EXPECT_EQ(stream.threadsDestroyed.load(), 1);
+  EXPECT_EQ(stream.Stop(), E_FAIL) << "no worker";
+  stream.Close();
+  source->Release();
+}
+
+TEST_F(KitTest, AWorkerThatEndedAnswersNoMoreWithoutHanging) {
+  StreamScript script;
+  script.failThreadCreates = 1;
+  TestSource* source = TestSource::Create(script);
+  TestStream& stream = source->Stream();
+  ASSERT_TRUE(stream.Create());
+  EXPECT_EQ(stream.Init(), E_FAIL);
+  EXPECT_EQ(stream.threadsDestroyed.load(), 1) << "a failed start still cleans up";
+  EXPECT_EQ(stream.Exit(), E_FAIL) << "the worker is gone, the caller is not kept waiting";
+  stream.Close();
+  EXPECT_FALSE(stream.ThreadExists());
+  source->Release();
+}
+
 TEST_F(KitTest, EventsNeedAGraph) {
   TestSource* source = TestSource::Create();
   EXPECT_EQ(source->NotifyEvent(EC_COMPLETE, 0, 0), E_NOTIMPL);
