@@ -3,6 +3,8 @@
 // DirectShow filter category, through IFilterMapper2, or IFilterMapper where the former cannot be
 // made. The mapper's answer that the filter was not registered (HRESULT_FROM_WIN32
 // (ERROR_FILE_NOT_FOUND)) counts as success. COM is initialised around the work.
+//
+// Threads: the registering program's thread; nothing is shared.
 
 #include "kit/class_factory.h"
 #include "kit/setup_data.h"

@@ -2,6 +2,8 @@
 // The registry half of an in-process server's registration: for every class of a table, the key
 // "CLSID\{...}" under the classes root with the class name as its default value, and below it
 // "InprocServer32" with the module's full path and "ThreadingModel" = "Both".
+//
+// Threads: the registering program's thread (regsvr32 and the like); nothing is shared.
 
 #include "kit/class_factory.h"
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "kit_fixture.h"
 #include "platform/clock.h"
+#include "platform/event.h"
 
 namespace kit_test {
 namespace {
@@ -190,6 +192,29 @@ TEST_F(StreamingTest, StopReturnsWhileTheDownstreamHoldsEverySample) {
   EXPECT_EQ(sink_->HeldCount(), 0u);
   EXPECT_EQ(sink_->EndOfStreamCount(), 0);
   EXPECT_TRUE(graph_->Events().empty());
+}
+
+TEST_F(StreamingTest, TheSourceStopsAloneWhileEverySampleIsHeld) {
+  BuildConnected();
+  sink_->SetReceiveMode(ReceiveMode::kHold);
+  ASSERT_EQ(graph_->Run(), S_OK);
+  ASSERT_TRUE(sink_->WaitForSamples(2, kPatienceMs));
+
+  // The worker waits for a buffer the sink keeps; stopping must not wait for the sink.
+  platform::Event stopped(platform::EventReset::Manual);
+  HRESULT result = E_FAIL;
+  std::thread stopper([&] {
+    result = source_->Stop();
+    stopped.Set();
+  });
+  const bool returned = platform::WaitOne(stopped, kPatienceMs);
+  if (!returned) sink_->ReleaseHeld();  // lets a stuck stop finish, so the test can end
+  stopper.join();
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(result, S_OK);
+  ExpectWorkerGone(1);
+  EXPECT_EQ(sink_->HeldCount(), 2u);
+  EXPECT_EQ(graph_->Stop(), S_OK);
 }
 
 TEST_F(StreamingTest, HeldSamplesReleasedOnDemandLetDeliveryGoOn) {
