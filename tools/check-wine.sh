@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Smoke test of the Windows toolchain: cross-builds a small program against the
+# Smoke test of the Windows toolchains: cross-builds a small program for x64 and x86 against the
 # cross-built libbz2/pugixml from tools/setup.sh and runs it through
-# tools/wine-run.sh (exit codes, pipes, parallel first boot, stale state, stop).
+# tools/wine-run.sh (exit codes, pipes, parallel first boot, stale state, stop, both
+# bitnesses in one prefix, a module of each bitness registered side by side).
 # Prints the per-run wine start-up time once the prefix is up.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 run=$root/tools/wine-run.sh
 cache=${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
 CXX=x86_64-w64-mingw32-g++-posix
+CXX32=i686-w64-mingw32-g++-posix
 
 "$root/tools/setup.sh" >/dev/null
 
@@ -93,6 +95,41 @@ EOF
 "$CXX" -std=c++17 -O2 -Wall -static -static-libgcc -static-libstdc++ \
   -I"$cache/mingw64/include" "$tmp/hello.cpp" -L"$cache/mingw64/lib" -lpugixml -lbz2 \
   -o "$tmp/hello.exe"
+"$CXX32" -std=c++17 -O2 -Wall -msse2 -mfpmath=sse -static -static-libgcc -static-libstdc++ \
+  -I"$cache/mingw32/include" "$tmp/hello.cpp" -L"$cache/mingw32/lib" -lpugixml -lbz2 \
+  -o "$tmp/hello32.exe"
+
+# A module that registers a class under one fixed id, with a value telling its bitness, and a
+# client that reads the value its own registry view shows.
+cat >"$tmp/module.cpp" <<'MODULE'
+#include <windows.h>
+#define KEY L"CLSID\\{6B1D0F2E-5C1A-4E57-9D3B-3C0E7A4F2A10}"
+extern "C" __declspec(dllexport) HRESULT WINAPI DllRegisterServer() {
+  HKEY key;
+  const DWORD bits = sizeof(void*) * 8;
+  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr))
+    return E_FAIL;
+  RegSetValueExW(key, L"Bits", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&bits), sizeof bits);
+  RegCloseKey(key);
+  return S_OK;
+}
+MODULE
+cat >"$tmp/client.cpp" <<'CLIENT'
+#include <windows.h>
+#include <cstdio>
+#define KEY L"CLSID\\{6B1D0F2E-5C1A-4E57-9D3B-3C0E7A4F2A10}"
+int main() {
+  DWORD bits = 0, size = sizeof bits;
+  RegGetValueW(HKEY_CLASSES_ROOT, KEY, L"Bits", RRF_RT_REG_DWORD, nullptr, &bits, &size);
+  std::printf("%u-bit client sees the %u-bit module\n", unsigned(sizeof(void*) * 8), unsigned(bits));
+}
+CLIENT
+for bits in 64 32; do
+  cxx=$CXX
+  [ "$bits" = 32 ] && cxx=$CXX32
+  "$cxx" -O2 -Wall -shared -static -Wl,--kill-at "$tmp/module.cpp" -o "$tmp/module$bits.dll"
+  "$cxx" -O2 -Wall -static "$tmp/client.cpp" -o "$tmp/client$bits.exe"
+done
 
 now_ms() { date +%s%3N; }
 
@@ -134,6 +171,20 @@ dt=$(($(now_ms) - t0))
 [ "$out" = $'hello ok\r' ] && pass "window on Xvfb" || fail "window run output: $(printf '%q' "$out")"
 [ "$dt" -lt 2000 ] && pass "pipe closed ${dt} ms after start of the window run" ||
   fail "window run pipe open for ${dt} ms"
+
+out=$("$run" --prefix "$prefix" "$tmp/hello32.exe" 2>&1) || fail "32-bit hello exit code $?"
+[ "$out" = $'hello ok\r' ] && pass "32-bit program in the same prefix (WoW64)" ||
+  fail "32-bit output: $(printf '%q' "$out")"
+rc=0; "$run" --prefix "$prefix" "$tmp/hello32.exe" --exit 4 || rc=$?
+[ "$rc" = 4 ] && pass "32-bit exit code 4 propagated" || fail "32-bit exit code $rc, expected 4"
+
+# The one regsvr32 takes modules of both bitnesses, each into its own registry view.
+"$run" --prefix "$prefix" regsvr32 /s "$tmp/module64.dll" || fail "regsvr32 of the 64-bit module"
+"$run" --prefix "$prefix" regsvr32 /s "$tmp/module32.dll" || fail "regsvr32 of the 32-bit module"
+seen=$(for bits in 64 32; do "$run" --prefix "$prefix" "$tmp/client$bits.exe"; done 2>&1 | tr -d '\r')
+[ "$seen" = $'64-bit client sees the 64-bit module\n32-bit client sees the 32-bit module' ] &&
+  pass "modules of both bitnesses registered side by side" ||
+  fail "registration views: $(printf '%q' "$seen")"
 
 t0=$(now_ms)
 for i in $(seq 10); do "$run" --prefix "$prefix" "$tmp/hello.exe" >/dev/null; done

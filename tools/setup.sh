@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs everything the build presets need on Debian 12 and cross-builds the
-# third-party libraries of the Windows target (bzip2, pugixml, zlib, and Google
-# Benchmark for its benchmark program) from Debian's own source packages, so both
-# targets use the same library versions.
+# third-party libraries of the Windows targets (bzip2, pugixml, zlib, and Google Benchmark for
+# the benchmark programs) for x64 and x86 from Debian's own source packages, so every target uses
+# the same library versions.
 # Idempotent: once everything is in place a run only checks and exits.
 #
 # Cache: ${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
-#   mingw64/include, mingw64/lib   cross-built headers and static libraries
+#   mingw64/include, mingw64/lib   cross-built headers and static libraries, x64
+#   mingw32/include, mingw32/lib   the same for x86
 #   src/                           fetched source packages (kept for reference)
 set -euo pipefail
 
@@ -31,26 +32,46 @@ PACKAGES=(
   libbz2-dev libpugixml-dev zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
   mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
-  wine wine64 xvfb xauth
+  gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
+  # wine32 comes from the i386 architecture (multiarch): with it, 64-bit prefixes run 32-bit
+  # programs too (WoW64).
+  wine wine64 wine32:i386 xvfb xauth
   dpkg-dev
 )
-
-CROSS_CC=x86_64-w64-mingw32-gcc-posix
-CROSS_CXX=x86_64-w64-mingw32-g++-posix
-CROSS_AR=x86_64-w64-mingw32-ar
-CROSS_RANLIB=x86_64-w64-mingw32-ranlib
+FOREIGN_ARCH=i386
 
 CACHE=${RQ5500_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rq5500}
-PREFIX=$CACHE/mingw64
-STAMP=$PREFIX/.setup-stamp
 # Bump when the cross-build recipe below changes, so caches get rebuilt.
 RECIPE=3
 
+# The Windows targets: compiler prefix, CMake processor name and cache folder each.
+TARGETS=(x86_64-w64-mingw32 i686-w64-mingw32)
+declare -A TARGET_PROCESSOR=([x86_64-w64-mingw32]=x86_64 [i686-w64-mingw32]=i686)
+declare -A TARGET_FOLDER=([x86_64-w64-mingw32]=mingw64 [i686-w64-mingw32]=mingw32)
+
+# use_target TRIPLET: points the cross-build variables below at one Windows target.
+use_target() {
+  TARGET=$1
+  PROCESSOR=${TARGET_PROCESSOR[$TARGET]}
+  CROSS_CC=$TARGET-gcc-posix
+  CROSS_CXX=$TARGET-g++-posix
+  CROSS_AR=$TARGET-ar
+  CROSS_RANLIB=$TARGET-ranlib
+  PREFIX=$CACHE/${TARGET_FOLDER[$TARGET]}
+  STAMP=$PREFIX/.setup-stamp
+}
+
 missing_packages() {
-  local installed
-  # dpkg-query fails when any of them is unknown; the lines it prints still count.
-  installed=$( (dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" 2>/dev/null || true) |
-    awk '$2 == "ii" { print $1 }')
+  local installed native
+  native=$(dpkg --print-architecture)
+  # dpkg-query fails when any of them is unknown; the lines it prints still count. Each installed
+  # package is listed as name:arch, and also as plain name when it is native or of any
+  # architecture, so that both "g++" and "wine32:i386" match.
+  installed=$( (dpkg-query -W -f='${Package} ${Architecture} ${db:Status-Abbrev}\n' "${PACKAGES[@]}" \
+    2>/dev/null || true) | awk -v native="$native" '$3 == "ii" {
+      print $1 ":" $2
+      if ($2 == native || $2 == "all") print $1
+    }')
   local p
   for p in "${PACKAGES[@]}"; do
     grep -qxF "$p" <<<"$installed" || printf '%s\n' "$p"
@@ -61,6 +82,7 @@ expected_stamp() {
   printf 'recipe=%s\ncc=%s\n' "$RECIPE" "$("$CROSS_CXX" --version | head -n1)"
 }
 
+# True when the current target's libraries are built with the current recipe and compiler.
 cross_up_to_date() {
   [ -f "$STAMP" ] && [ -f "$PREFIX/lib/libbz2.a" ] && [ -f "$PREFIX/lib/libpugixml.a" ] &&
     [ -f "$PREFIX/lib/libz.a" ] && [ -f "$PREFIX/include/bzlib.h" ] &&
@@ -68,6 +90,15 @@ cross_up_to_date() {
     [ -f "$PREFIX/lib/libbenchmark.a" ] && [ -f "$PREFIX/include/benchmark/benchmark.h" ] &&
     command -v "$CROSS_CXX" >/dev/null 2>&1 &&
     [ "$(head -n2 "$STAMP")" = "$(expected_stamp)" ]
+}
+
+# The targets whose libraries must be (re)built, one a line.
+stale_targets() {
+  local t
+  for t in "${TARGETS[@]}"; do
+    use_target "$t"
+    cross_up_to_date || printf '%s\n' "$t"
+  done
 }
 
 # --- deb-src ----------------------------------------------------------------
@@ -229,10 +260,10 @@ cross_cmake() {
   shift 3
   log "building $name ($(basename "$src")) with $CROSS_CXX"
   cmake -S "$src" -B "$obj" -G Ninja -Wno-dev \
-    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64 \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR="$PROCESSOR" \
     -DCMAKE_C_COMPILER="$CROSS_CC" -DCMAKE_CXX_COMPILER="$CROSS_CXX" \
     -DCMAKE_AR="$(command -v "$CROSS_AR")" -DCMAKE_RANLIB="$(command -v "$CROSS_RANLIB")" \
-    -DCMAKE_RC_COMPILER="$(command -v x86_64-w64-mingw32-windres)" \
+    -DCMAKE_RC_COMPILER="$(command -v "$TARGET-windres")" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_INSTALL_LIBDIR=lib \
@@ -268,10 +299,11 @@ fetch_source() {
   return 1
 }
 
+# cross_build TRIPLET...: fetches the sources once and builds them for each target given.
 cross_build() {
   local srcdir=$CACHE/src work=$CACHE/build
-  rm -rf "$srcdir" "$work" "$PREFIX"
-  mkdir -p "$srcdir" "$work" "$PREFIX"
+  rm -rf "$srcdir" "$work"
+  mkdir -p "$srcdir" "$work"
   log "fetching source packages ${SOURCE_PACKAGES[*]} into $srcdir"
   local p
   for p in "${SOURCE_PACKAGES[@]}"; do
@@ -285,22 +317,39 @@ cross_build() {
   bm=$(find "$srcdir" -mindepth 1 -maxdepth 1 -type d -name 'benchmark-*' | head -n1)
   [ -n "$bz" ] && [ -n "$pg" ] && [ -n "$zl" ] && [ -n "$bm" ] ||
     die "unpacked sources not found in $srcdir"
-  build_bzip2 "$bz" "$work/bzip2"
-  build_pugixml "$pg" "$work/pugixml"
-  build_zlib "$zl" "$work/zlib"
-  build_benchmark "$bm" "$work/benchmark"
+  local t
+  for t in "$@"; do
+    use_target "$t"
+    rm -rf "$PREFIX"
+    mkdir -p "$PREFIX"
+    build_bzip2 "$bz" "$work/$t/bzip2"
+    build_pugixml "$pg" "$work/$t/pugixml"
+    build_zlib "$zl" "$work/$t/zlib"
+    build_benchmark "$bm" "$work/$t/benchmark"
+    { expected_stamp; (cd "$srcdir" && ls ./*.dsc); } >"$STAMP"
+  done
   rm -rf "$work"
-  { expected_stamp; (cd "$srcdir" && ls ./*.dsc); } >"$STAMP"
+}
+
+# wine32 is a package of the i386 architecture, which dpkg must know before apt can find it.
+ensure_foreign_arch() {
+  dpkg --print-foreign-architectures | grep -qxF "$FOREIGN_ARCH" && return 0
+  log "enabling the $FOREIGN_ARCH architecture (multiarch)"
+  as_root dpkg --add-architecture "$FOREIGN_ARCH"
+  NEED_UPDATE=1
 }
 
 # --- main -------------------------------------------------------------------
 
 NEED_UPDATE=0
 mapfile -t missing < <(missing_packages)
+stale=()
+[ ${#missing[@]} -eq 0 ] && mapfile -t stale < <(stale_targets)
 need_cross=1
-[ ${#missing[@]} -eq 0 ] && cross_up_to_date && need_cross=0
+[ ${#missing[@]} -eq 0 ] && [ ${#stale[@]} -eq 0 ] && need_cross=0
 
-# deb-src first, so that a fresh machine needs a single apt-get update.
+# Architecture and deb-src first, so that a fresh machine needs a single apt-get update.
+[ ${#missing[@]} -gt 0 ] && ensure_foreign_arch
 [ "$need_cross" -eq 1 ] && ensure_deb_src
 
 if [ ${#missing[@]} -gt 0 ]; then
@@ -308,7 +357,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   log "installing: ${missing[*]}"
   as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
     die "apt-get install failed"
-  cross_up_to_date && need_cross=0
 fi
 
 if [ "$need_cross" -eq 1 ]; then
@@ -316,13 +364,13 @@ if [ "$need_cross" -eq 1 ]; then
   mkdir -p "$CACHE"
   exec 8>"$CACHE/.setup.lock"
   flock 8
-  cross_up_to_date && need_cross=0
+  mapfile -t stale < <(stale_targets)
 fi
-if [ "$need_cross" -eq 1 ]; then
+if [ ${#stale[@]} -gt 0 ]; then
   # NEED_UPDATE still set: deb-src entries were just added after the last update.
   if [ "$NEED_UPDATE" -eq 1 ] || ! have_source_index; then apt_update; fi
   have_source_index || die "source packages ${SOURCE_PACKAGES[*]} not found (are the deb-src entries usable?)"
-  cross_build
+  cross_build "${stale[@]}"
 else
   log "packages and cross-built libraries up to date"
 fi

@@ -4,6 +4,10 @@
 #   wine-run.sh --prefix DIR PROGRAM.exe [ARGS...]   run PROGRAM, exit with its code
 #   wine-run.sh --stop --prefix DIR                  end the prefix's wineserver and Xvfb
 #
+# Prefixes are 64-bit with a 32-bit half (WoW64, from Debian's wine32): programs of both bitnesses
+# run in one prefix, and "regsvr32 /s MODULE" registers a module of either bitness, each in its own
+# registry view, so the two builds of a COM server can be registered side by side.
+#
 # Each prefix gets one session shared by all runs (also parallel ctest -j ones):
 # an Xvfb display (only when DISPLAY is unset), a persistent wineserver, and the
 # wine system processes started by the session's first (no-op) process. All of them run in their own
@@ -36,17 +40,25 @@ export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
 # A crash ends the process at once instead of starting the debugger, which would wait forever.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
-# The prefixes are 64-bit: the 64-bit loader runs them. Debian keeps it off
-# PATH in /usr/lib/wine, and its "wine" runs the 32-bit loader once wine32 is
-# installed; other builds may have "wine64" on PATH.
+# Always the 64-bit loader: it starts 64-bit programs in any prefix and 32-bit ones through the
+# 32-bit loader beside it. Debian's "wine" takes the 32-bit loader whenever wine32 is installed,
+# and that one cannot start anything in a prefix made before wine32 was there.
 if command -v wine64 >/dev/null 2>&1; then
-  WINE=wine64
+  WINE=$(command -v wine64)
 elif [ -x /usr/lib/wine/wine64 ]; then
   WINE=/usr/lib/wine/wine64
 else
-  WINE=wine
+  WINE=$(command -v wine) || die "wine is not installed (run tools/setup.sh)"
 fi
-command -v "$WINE" >/dev/null 2>&1 || die "wine is not installed (run tools/setup.sh)"
+# Where the 64-bit loader looks for its 32-bit partner.
+WINE32=${WINE%64}
+
+# The machine field of a PE file's header: 014c for x86, 8664 for x64; nothing for other files.
+pe_machine() {
+  local header
+  header=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ')
+  [ -n "$header" ] && od -An -tx2 -j$((header + 4)) -N2 "$1" 2>/dev/null | tr -d ' '
+}
 
 # True if the pid in file $1 is a live (not zombie) process whose command line
 # contains $2; guards against pid reuse after a reboot or a crash.
@@ -146,6 +158,12 @@ ensure_session() {
     alive "$state/wineserver.pid" wineserver || die "wineserver exited (log: $state/wineserver.log)"
     sleep 0.05
   done
+  # A prefix made before wine32 was installed has no 32-bit half; a boot that finds the prefix
+  # out of date adds it.
+  if [ "$WINE32" != "$WINE" ] && [ -x "$WINE32" ] && [ -d "$prefix/drive_c/windows" ] &&
+    [ ! -f "$prefix/drive_c/windows/syswow64/kernel32.dll" ]; then
+    rm -f "$prefix/.update-timestamp"
+  fi
   # The first Wine process of a session creates or updates the prefix and starts the system
   # processes (the service manager, device drivers); a no-op one does that with log stdio before
   # any test process runs. wineboot -i would itself be a second boot, with a second service
@@ -168,6 +186,9 @@ if [ "$stop" -eq 1 ]; then
   exit 0
 fi
 
+if [ -f "$1" ] && [ "$(pe_machine "$1")" = 014c ] && { [ "$WINE32" = "$WINE" ] || [ ! -x "$WINE32" ]; }; then
+  die "$1 is a 32-bit program and the 32-bit Wine loader is missing (wine32: run tools/setup.sh)"
+fi
 ensure_session
 exec 9>&-
 exec "$WINE" "$@"
