@@ -1,28 +1,5 @@
-# Cross-build for 64-bit Windows with mingw-w64 (POSIX thread model, so the C++ thread library works).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross-build for 64-bit Windows (x64) with mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(RQ_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${RQ_MINGW_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${RQ_MINGW_PREFIX}-g++-posix)
-set(CMAKE_RC_COMPILER ${RQ_MINGW_PREFIX}-windres)
-
-# Libraries cross-built by tools/setup.sh.
-if(DEFINED ENV{RQ5500_CACHE})
-  set(RQ_CACHE_DIR $ENV{RQ5500_CACHE})
-elseif(DEFINED ENV{XDG_CACHE_HOME})
-  set(RQ_CACHE_DIR $ENV{XDG_CACHE_HOME}/rq5500)
-else()
-  set(RQ_CACHE_DIR $ENV{HOME}/.cache/rq5500)
-endif()
-set(RQ_MINGW_DEPS_DIR ${RQ_CACHE_DIR}/mingw64 CACHE PATH "Cross-built third-party libraries")
-
-set(CMAKE_FIND_ROOT_PATH /usr/${RQ_MINGW_PREFIX} ${RQ_MINGW_DEPS_DIR})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Every Windows program, tests included, runs under Wine with a private prefix in the build tree.
-get_filename_component(RQ_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RQ_SOURCE_DIR}/tools/wine-run.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix)
+set(RQ_MINGW_DEPS_FOLDER mingw64)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)

@@ -41,9 +41,10 @@ T Argument(Scratch& scratch) {
 }
 
 // Calls the slot with the parameter types of the named method (the member pointer only gives
-// them); whatever method the slot holds runs.
+// them); whatever method the slot holds runs. The member pointer's convention is COM's, which on
+// x86 differs from that of a plain member function.
 template <typename Interface, typename Result, typename... Args>
-HRESULT CallSlot(Interface* object, int number, Result (Interface::*)(Args...)) {
+HRESULT CallSlot(Interface* object, int number, Result (STDMETHODCALLTYPE Interface::*)(Args...)) {
   using Function = Result(STDMETHODCALLTYPE*)(Interface*, Args...);
   const AnyFunction* table = *reinterpret_cast<const AnyFunction* const*>(object);
   const auto function = reinterpret_cast<Function>(table[kUnknownSlots + number]);

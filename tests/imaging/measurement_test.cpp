@@ -152,8 +152,8 @@ TEST_F(AutoExposure, MeasuresRowsFromTheTopOfThePicture) {
   EXPECT_EQ(GetAutoExposureTarget(context_.get()), 4);
 }
 
-void CountCallback(const double* grey, const double*, const double*, const double*,
-                   void* argument) {
+void RQ5500_CALLBACK CountCallback(const double* grey, const double*, const double*, const double*,
+                                   void* argument) {
   auto* seen = static_cast<std::vector<double>*>(argument);
   seen->assign(grey, grey + 256);
 }
