@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the sources' formatting, builds every preset and runs all tests: the
 # host with AddressSanitizer and UndefinedBehaviorSanitizer, the host with ThreadSanitizer, the
-# optimised host build (which also builds the benchmarks), and the Windows build under Wine. Stops
-# at the first failure, and fails when a test left anything in the user's home or config folder.
+# optimised host build (which also builds the benchmarks), and the Windows builds for x64 and x86
+# under Wine. Stops at the first failure, and fails when a test left anything in the user's home or
+# config folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,17 +13,19 @@ tools/check-format.sh
 # RQ_JOBS limits the parallel jobs, for machines that build several trees at once.
 jobs=${RQ_JOBS:-$(nproc)}
 
-# The common prefix, and the one where the simulated camera driver's tests run.
-wine_prefixes=("$PWD/build/windows/wineprefix" "$PWD/build/windows/driverprefix")
+windows_presets=(windows windows-x86)
+# Each Windows preset's common prefix, and the one where the simulated camera driver's tests run.
 stop_wine() {
-  local prefix
-  for prefix in "${wine_prefixes[@]}"; do
-    tools/wine-run.sh --stop --prefix "$prefix" >/dev/null 2>&1 || true
+  local preset prefix
+  for preset in "${windows_presets[@]}"; do
+    for prefix in wineprefix driverprefix; do
+      tools/wine-run.sh --stop --prefix "$PWD/build/$preset/$prefix" >/dev/null 2>&1 || true
+    done
   done
 }
 trap stop_wine EXIT
 
-for preset in host host-tsan host-release windows; do
+for preset in host host-tsan host-release "${windows_presets[@]}"; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
