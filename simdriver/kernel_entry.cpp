@@ -128,14 +128,14 @@ simdriver::CameraHandle* HandleOf(PIO_STACK_LOCATION stack) {
   return static_cast<simdriver::CameraHandle*>(stack->FileObject->FsContext);
 }
 
-VOID CancelRead(PDEVICE_OBJECT, PIRP irp) {
+VOID NTAPI CancelRead(PDEVICE_OBJECT, PIRP irp) {
   IoReleaseCancelSpinLock(irp->CancelIrql);
   // Ends the read in the camera if it is still pending, which fills in the packet's status.
   g_driver->cameras.CancelRead(HandleOf(IoGetCurrentIrpStackLocation(irp)), irp);
   IoCompleteRequest(irp, IO_NO_INCREMENT);
 }
 
-NTSTATUS DispatchCreate(PDEVICE_OBJECT device, PIRP irp) {
+NTSTATUS NTAPI DispatchCreate(PDEVICE_OBJECT device, PIRP irp) {
   const DeviceExtension& extension = ExtensionOf(device);
   if (extension.kind == DeviceKind::kCamera) {
     IoGetCurrentIrpStackLocation(irp)->FileObject->FsContext =
@@ -146,21 +146,21 @@ NTSTATUS DispatchCreate(PDEVICE_OBJECT device, PIRP irp) {
 
 // Wine sends no cleanup packet, and the close arrives while reads are still pending: each ends
 // the handle's reads, as Windows does at cleanup.
-NTSTATUS DispatchCleanup(PDEVICE_OBJECT device, PIRP irp) {
+NTSTATUS NTAPI DispatchCleanup(PDEVICE_OBJECT device, PIRP irp) {
   if (ExtensionOf(device).kind == DeviceKind::kCamera) {
     g_driver->cameras.CancelReads(HandleOf(IoGetCurrentIrpStackLocation(irp)));
   }
   return Complete(irp, {0, 0});
 }
 
-NTSTATUS DispatchClose(PDEVICE_OBJECT device, PIRP irp) {
+NTSTATUS NTAPI DispatchClose(PDEVICE_OBJECT device, PIRP irp) {
   if (ExtensionOf(device).kind == DeviceKind::kCamera) {
     g_driver->cameras.Close(HandleOf(IoGetCurrentIrpStackLocation(irp)));
   }
   return Complete(irp, {0, 0});
 }
 
-NTSTATUS DispatchRead(PDEVICE_OBJECT device, PIRP irp) {
+NTSTATUS NTAPI DispatchRead(PDEVICE_OBJECT device, PIRP irp) {
   if (ExtensionOf(device).kind != DeviceKind::kCamera) return Complete(irp, {1, 0});
   PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
   irp->IoStatus.Status = STATUS_PENDING;
@@ -192,7 +192,7 @@ void* DataBuffer(PIRP irp, PIO_STACK_LOCATION stack) {
   }
 }
 
-NTSTATUS DispatchControl(PDEVICE_OBJECT device, PIRP irp) {
+NTSTATUS NTAPI DispatchControl(PDEVICE_OBJECT device, PIRP irp) {
   PIO_STACK_LOCATION stack = IoGetCurrentIrpStackLocation(irp);
   const ULONG code = stack->Parameters.DeviceIoControl.IoControlCode;
   const ULONG inputSize = stack->Parameters.DeviceIoControl.InputBufferLength;
@@ -216,7 +216,7 @@ NTSTATUS DispatchControl(PDEVICE_OBJECT device, PIRP irp) {
                                             static_cast<uint32_t>(input.size()), data, outputSize));
 }
 
-NTSTATUS DispatchOther(PDEVICE_OBJECT, PIRP irp) { return Complete(irp, {1, 0}); }
+NTSTATUS NTAPI DispatchOther(PDEVICE_OBJECT, PIRP irp) { return Complete(irp, {1, 0}); }
 
 NTSTATUS MakeDevice(PDRIVER_OBJECT driver, const std::wstring& name, DeviceExtension extension,
                     PDEVICE_OBJECT& device) {
@@ -246,7 +246,7 @@ void RemoveDevices() {
   }
 }
 
-VOID Unload(PDRIVER_OBJECT) {
+VOID NTAPI Unload(PDRIVER_OBJECT) {
   // Detaches every camera, ending the reads still pending, before the devices go.
   delete g_driver;
   g_driver = nullptr;
