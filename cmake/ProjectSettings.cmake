@@ -10,6 +10,19 @@ else()
   set(RQ_TARGET_WINDOWS OFF)
 endif()
 
+# 32-bit Windows: its tests run in WoW64 prefixes, beside what a 64-bit build of the same tree
+# provides there (the simulated kernel driver, since Wine loads 64-bit drivers only).
+if(RQ_TARGET_WINDOWS AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(RQ_TARGET_WINDOWS_X86 ON)
+  set(RQ_X64_BUILD_DIR "" CACHE PATH "The build tree of a 64-bit Windows build of the same sources")
+  if(NOT RQ_X64_BUILD_DIR)
+    message(FATAL_ERROR "A 32-bit Windows build needs RQ_X64_BUILD_DIR (the windows-x86 preset "
+                        "sets it to the windows preset's build tree)")
+  endif()
+else()
+  set(RQ_TARGET_WINDOWS_X86 OFF)
+endif()
+
 # The host has no camera driver, so the simulated camera is its device; a Windows build can take
 # it too (end-to-end runs under Wine). The option only chooses the driver library that programs such
 # as rq5500 link (and whether they offer simulated cameras); tests always link the simulated one,
