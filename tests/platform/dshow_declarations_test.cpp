@@ -18,17 +18,20 @@ constexpr size_t RoundUp(size_t value, size_t multiple) {
   return (value + multiple - 1) / multiple * multiple;
 }
 
-static_assert(kPointer == 8, "both targets are 64-bit");
+// The layout on 32-bit and on 64-bit Windows; the host is 64-bit.
+constexpr size_t Layout(size_t x86, size_t x64) { return kPointer == 4 ? x86 : x64; }
+
+static_assert(kPointer == 4 || kPointer == 8);
 static_assert(sizeof(RECT) == 16 && sizeof(SIZE) == 8);
 
-static_assert(sizeof(AM_MEDIA_TYPE) == 88);
+static_assert(sizeof(AM_MEDIA_TYPE) == Layout(72, 88));
 static_assert(offsetof(AM_MEDIA_TYPE, subtype) == 16);
 static_assert(offsetof(AM_MEDIA_TYPE, bFixedSizeSamples) == 32);
 static_assert(offsetof(AM_MEDIA_TYPE, lSampleSize) == 40);
 static_assert(offsetof(AM_MEDIA_TYPE, formattype) == 44);
-static_assert(offsetof(AM_MEDIA_TYPE, pUnk) == 64);
-static_assert(offsetof(AM_MEDIA_TYPE, cbFormat) == 72);
-static_assert(offsetof(AM_MEDIA_TYPE, pbFormat) == 80);
+static_assert(offsetof(AM_MEDIA_TYPE, pUnk) == Layout(60, 64));
+static_assert(offsetof(AM_MEDIA_TYPE, cbFormat) == Layout(64, 72));
+static_assert(offsetof(AM_MEDIA_TYPE, pbFormat) == Layout(68, 80));
 
 static_assert(sizeof(BITMAPINFOHEADER) == 40);
 static_assert(offsetof(BITMAPINFOHEADER, biHeight) == 8);
@@ -59,9 +62,9 @@ static_assert(offsetof(VIDEO_STREAM_CONFIG_CAPS, MaxBitsPerSecond) == 124);
 static_assert(sizeof(ALLOCATOR_PROPERTIES) == 16);
 static_assert(offsetof(ALLOCATOR_PROPERTIES, cbPrefix) == 12);
 
-static_assert(offsetof(PIN_INFO, dir) == 8);
-static_assert(offsetof(PIN_INFO, achName) == 12);
-static_assert(sizeof(PIN_INFO) == RoundUp(12 + 128 * kWchar, kPointer));
+static_assert(offsetof(PIN_INFO, dir) == kPointer);
+static_assert(offsetof(PIN_INFO, achName) == kPointer + 4);
+static_assert(sizeof(PIN_INFO) == RoundUp(kPointer + 4 + 128 * kWchar, kPointer));
 static_assert(offsetof(FILTER_INFO, pGraph) == RoundUp(128 * kWchar, kPointer));
 static_assert(sizeof(FILTER_INFO) == RoundUp(128 * kWchar, kPointer) + kPointer);
 
@@ -69,25 +72,25 @@ static_assert(sizeof(Quality) == 24);
 static_assert(offsetof(Quality, Proportion) == 4);
 static_assert(offsetof(Quality, Late) == 8);
 static_assert(offsetof(Quality, TimeStamp) == 16);
-static_assert(sizeof(CAUUID) == 16 && offsetof(CAUUID, pElems) == 8);
+static_assert(sizeof(CAUUID) == 2 * kPointer && offsetof(CAUUID, pElems) == kPointer);
 
-static_assert(sizeof(REGPINTYPES) == 16);
+static_assert(sizeof(REGPINTYPES) == 2 * kPointer);
 static_assert(sizeof(REGPINMEDIUM) == 24);
-static_assert(sizeof(REGFILTERPINS) == 56);
-static_assert(offsetof(REGFILTERPINS, bRendered) == 8);
-static_assert(offsetof(REGFILTERPINS, bMany) == 20);
-static_assert(offsetof(REGFILTERPINS, clsConnectsToFilter) == 24);
-static_assert(offsetof(REGFILTERPINS, strConnectsToPin) == 32);
-static_assert(offsetof(REGFILTERPINS, nMediaTypes) == 40);
-static_assert(offsetof(REGFILTERPINS, lpMediaType) == 48);
-static_assert(sizeof(REGFILTERPINS2) == 48);
+static_assert(sizeof(REGFILTERPINS) == Layout(36, 56));
+static_assert(offsetof(REGFILTERPINS, bRendered) == kPointer);
+static_assert(offsetof(REGFILTERPINS, bMany) == kPointer + 12);
+static_assert(offsetof(REGFILTERPINS, clsConnectsToFilter) == Layout(20, 24));
+static_assert(offsetof(REGFILTERPINS, strConnectsToPin) == Layout(24, 32));
+static_assert(offsetof(REGFILTERPINS, nMediaTypes) == Layout(28, 40));
+static_assert(offsetof(REGFILTERPINS, lpMediaType) == Layout(32, 48));
+static_assert(sizeof(REGFILTERPINS2) == Layout(28, 48));
 static_assert(offsetof(REGFILTERPINS2, nMediaTypes) == 8);
-static_assert(offsetof(REGFILTERPINS2, lpMediaType) == 16);
-static_assert(offsetof(REGFILTERPINS2, nMediums) == 24);
-static_assert(offsetof(REGFILTERPINS2, clsPinCategory) == 40);
-static_assert(sizeof(REGFILTER2) == 24);
-static_assert(offsetof(REGFILTER2, cPins) == 8 && offsetof(REGFILTER2, rgPins) == 16);
-static_assert(offsetof(REGFILTER2, cPins2) == 8 && offsetof(REGFILTER2, rgPins2) == 16);
+static_assert(offsetof(REGFILTERPINS2, lpMediaType) == Layout(12, 16));
+static_assert(offsetof(REGFILTERPINS2, nMediums) == Layout(16, 24));
+static_assert(offsetof(REGFILTERPINS2, clsPinCategory) == Layout(24, 40));
+static_assert(sizeof(REGFILTER2) == Layout(16, 24));
+static_assert(offsetof(REGFILTER2, cPins) == 8 && offsetof(REGFILTER2, rgPins) == Layout(12, 16));
+static_assert(offsetof(REGFILTER2, cPins2) == 8 && offsetof(REGFILTER2, rgPins2) == Layout(12, 16));
 
 static_assert(State_Stopped == 0 && State_Paused == 1 && State_Running == 2);
 static_assert(PINDIR_INPUT == 0 && PINDIR_OUTPUT == 1);
