@@ -9,6 +9,10 @@ namespace platform {
 
 template <typename T>
 class Relaxed {
+  // Keeps the cost promised above on every target, 32-bit x86 with its 8-byte values included: an
+  // atomic that needed a lock would cost far more than the plain access it stands for.
+  static_assert(std::atomic<T>::is_always_lock_free, "accesses must be plain loads and stores");
+
  public:
   constexpr Relaxed() noexcept : value_{} {}
   constexpr Relaxed(T value) noexcept : value_{value} {}  // NOLINT: reads like the plain field
