@@ -55,8 +55,10 @@ endfunction()
 # run in a Wine prefix of their own, where the cameras they attach are seen by no other test, one
 # at a time, after the driver was loaded afresh (the rq5500sim test fixture).
 # TEST_PREFIX: put before each case's name, for cases that another program runs too.
+# RESOURCE_LOCK: a name the cases hold while they run, for cases that change what other programs
+# of the same Wine prefix see (its registry, for example).
 function(rq_add_test_executable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX;RESOURCE_LOCK" "")
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
   target_link_libraries(${target} PRIVATE GTest::gtest_main)
@@ -67,6 +69,8 @@ function(rq_add_test_executable target)
   if(arg_SIMULATED_DRIVER)
     rq_use_driver_prefix(${target})
     list(APPEND properties PROPERTIES RESOURCE_LOCK rq5500sim FIXTURES_REQUIRED rq5500sim)
+  elseif(arg_RESOURCE_LOCK)
+    list(APPEND properties PROPERTIES RESOURCE_LOCK ${arg_RESOURCE_LOCK})
   endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${properties})
