@@ -22,7 +22,8 @@ constexpr SliderRange kVignettingAmountSliderRange = {-100, 100};
 constexpr SliderRange kVignettingMidPointSliderRange = {0, 100};
 
 // The exposure-time slider's ends for the times minTimeUs ... maxTimeUs (771 ... 60000 for the
-// camera's range): a position is a thousandth of a millisecond-scale cube root.
+// camera's range). Positions grow with the cube root of the time: position p stands for
+// 1000 x max x (p / max)^3 microseconds, where max = TimeSliderMax.
 uint32_t TimeSliderMin(uint32_t minTimeUs = kExposureTimeMinUs,
                        uint32_t maxTimeUs = kExposureTimeMaxUs);
 uint32_t TimeSliderMax(uint32_t maxTimeUs = kExposureTimeMaxUs);
@@ -41,7 +42,8 @@ uint16_t GainFromSlider(int position);
 // amount back truncates, so that 100 comes back as 99 (the round trip gives 99.99999999999999).
 double VignettingAmountFromSlider(int position);
 int SliderFromVignettingAmount(double amount);
-// The mid point: 100 positions for 0 ... 0.25.
+// The mid point: 100 positions for 0 ... 0.25, read back with the same truncation (29, 57 and 58
+// come back one lower).
 double VignettingMidPointFromSlider(int position);
 int SliderFromVignettingMidPoint(double midPoint);
 

@@ -82,7 +82,7 @@ std::optional<uint64_t> TruncatedMicroseconds(const TypedDecimal& milliseconds) 
   if (shift < 0) {
     const uint64_t dropped = static_cast<uint64_t>(-shift);
     if (dropped >= digits.size()) return 0;
-    digits.resize(digits.size() - dropped);
+    digits.resize(digits.size() - static_cast<size_t>(dropped));
   } else {
     if (static_cast<uint64_t>(shift) > kMicrosecondDigitsMax) return std::nullopt;
     digits.append(static_cast<size_t>(shift), '0');

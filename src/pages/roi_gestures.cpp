@@ -29,6 +29,10 @@ std::optional<platform::WindowRect> Sendable(const WideRect& r, const RoiLayout&
                               static_cast<int>(r.right), static_cast<int>(r.bottom)};
 }
 
+WideRect Shifted(const WideRect& r, int64_t dx, int64_t dy) {
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 // Control pixels -> camera pixels, truncated toward zero.
 int64_t ToCamera(const RoiLayout& layout, int64_t controlPixels) {
   return TruncateSaturated<int>(static_cast<double>(controlPixels) / layout.scale);
@@ -62,6 +66,16 @@ void ClampToFrame(WideRect& r, const RoiLayout& layout, bool keepSize) {
   }
 }
 
+// Moves the edge the user drags by delta. Under the flip that mirrors it, the edge drawn there is
+// the camera's opposite one, and it moves the other way.
+void DragEdge(int64_t& edge, int64_t& mirroredEdge, int64_t delta, bool flipped) {
+  if (flipped) {
+    mirroredEdge -= delta;
+  } else {
+    edge += delta;
+  }
+}
+
 // The rectangle spanned by the start point and (x, y) of a drag across the free picture.
 WideRect SpanNewRect(const RoiLayout& layout, const RoiDrag& drag, int x, int y, RoiFlips flips) {
   const platform::WindowRect& picture = layout.picture;
@@ -88,33 +102,21 @@ std::optional<platform::WindowRect> DragRoi(const RoiLayout& layout, const RoiDr
   int64_t dy = ToCamera(layout, int64_t{y} - drag.startY);
   switch (drag.zone) {
     case RoiZone::kTopEdge:
-      if (flips.vertical)
-        r.bottom -= dy;
-      else
-        r.top += dy;
+      DragEdge(r.top, r.bottom, dy, flips.vertical);
       break;
     case RoiZone::kBottomEdge:
-      if (flips.vertical)
-        r.top -= dy;
-      else
-        r.bottom += dy;
+      DragEdge(r.bottom, r.top, dy, flips.vertical);
       break;
     case RoiZone::kLeftEdge:
-      if (flips.horizontal)
-        r.right -= dx;
-      else
-        r.left += dx;
+      DragEdge(r.left, r.right, dx, flips.horizontal);
       break;
     case RoiZone::kRightEdge:
-      if (flips.horizontal)
-        r.left -= dx;
-      else
-        r.right += dx;
+      DragEdge(r.right, r.left, dx, flips.horizontal);
       break;
     case RoiZone::kInside:
       if (flips.horizontal) dx = -dx;
       if (flips.vertical) dy = -dy;
-      r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+      r = Shifted(r, dx, dy);
       break;
     case RoiZone::kPicture:
       if (x == drag.startX && y == drag.startY) return std::nullopt;
@@ -131,10 +133,9 @@ std::optional<platform::WindowRect> DragRoi(const RoiLayout& layout, const RoiDr
 std::optional<platform::WindowRect> NudgeRoi(const RoiLayout& layout,
                                              const platform::WindowRect& rect, int dx, int dy,
                                              RoiFlips flips) {
-  WideRect r = Widen(rect);
   const int64_t stepX = flips.horizontal ? -int64_t{dx} : dx;
   const int64_t stepY = flips.vertical ? -int64_t{dy} : dy;
-  r = {r.left + stepX, r.top + stepY, r.right + stepX, r.bottom + stepY};
+  WideRect r = Shifted(Widen(rect), stepX, stepY);
   ClampToFrame(r, layout, true);
   return Sendable(r, layout);
 }
