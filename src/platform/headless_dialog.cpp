@@ -1,5 +1,9 @@
 #include "platform/headless_dialog.h"
 
+#include "platform/headless_tree.h"
+#include "platform/page_dialog.h"
+#include "platform/window_messages.h"
+
 namespace platform {
 
 namespace {
@@ -60,6 +64,40 @@ WindowHandle CreateHeadlessDialogFromResource(WindowHandle parent, int templateI
   DialogTemplate dialog;
   if (!LoadDialogTemplate(templateId, dialog)) return nullptr;
   return CreateHeadlessDialog(parent, dialog);
+}
+
+HWND CreateModelessDialog(HWND parent, int templateId, DialogMessageHandler& handler) {
+  const HWND dialog = CreateHeadlessDialogFromResource(parent, templateId);
+  if (dialog == nullptr) return nullptr;
+  {
+    headless::Tree& tree = headless::TheTree();
+    std::lock_guard<std::mutex> hold(tree.lock);
+    headless::Window* made = headless::Find(tree, dialog);
+    made->procedure = headless::DialogProcedure;
+    made->dialogHandler = &handler;
+  }
+  SendWindowMessage(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&handler));
+  return dialog;
+}
+
+void DestroyDialog(HWND dialog) {
+  {
+    headless::Tree& tree = headless::TheTree();
+    std::lock_guard<std::mutex> hold(tree.lock);
+    headless::Window* found = headless::Find(tree, dialog);
+    if (found == nullptr) return;
+    found->dialogHandler = nullptr;
+  }
+  DestroyHeadlessWindow(dialog);
+}
+
+bool MeasureDialog(int templateId, int& width, int& height) {
+  DialogTemplate dialog;
+  if (!LoadDialogTemplate(templateId, dialog)) return false;
+  const WindowRect pixels = DialogUnitsToPixels(dialog.rect);
+  width = pixels.right - pixels.left;
+  height = pixels.bottom - pixels.top;
+  return true;
 }
 
 }  // namespace platform

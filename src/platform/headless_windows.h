@@ -1,15 +1,26 @@
 #pragma once
 // The host's stand-in for the window system: a tree of windows that exist only as records
-// (class, control id, text, styles, rectangle, parent), created and destroyed by the code that
-// drives the pages or by tests (platform/headless_dialog.h builds them from dialog templates), and
-// a log of the message boxes that were shown. Handles of destroyed windows stay
-// invalid: every operation on them fails as it does on Windows.
+// (class, control id, text, styles, rectangle, parent, and the state of the standard controls),
+// created and destroyed by the code that drives the pages or by tests (platform/headless_dialog.h
+// builds them from dialog templates), a log of the message boxes that were shown, and a queue of
+// posted messages that tests deliver. Each window has a procedure, as on Windows: the standard
+// controls' own, a dialog's that hands messages to its handler, or one that replaced it. Handles of
+// destroyed windows stay invalid: every operation on them fails as it does on Windows.
+//
+// The platform's window operations (window_system.h, page_dialog.h, window_messages.h,
+// window_state.h, dialog_controls.h, window_subclass.h) act on this tree on the host; the functions
+// below add what only tests need: making windows directly, looking inside them, the message loop
+// and the user's clicks and keys.
+//
+// Threads: any thread; procedures run on the thread that sends or pumps.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/window_system.h"
+#include "platform/window_types_host.h"
 
 namespace platform {
 
@@ -48,5 +59,25 @@ struct ShownMessageBox {
 };
 // The message boxes shown since the last call, oldest first; each was answered with OK.
 std::vector<ShownMessageBox> TakeShownMessageBoxes();
+
+// The message loop: delivers posted messages, oldest first, until none is left (also those posted
+// while delivering), and returns how many were delivered. Messages of windows destroyed since they
+// were posted are gone, as on Windows.
+size_t PumpHeadlessMessages();
+// Posted messages waiting for window.
+size_t PendingHeadlessMessages(WindowHandle window);
+
+// What a user does, and what the window system makes of it.
+// A click on a button: an auto check box toggles, an auto radio button is checked and the other
+// auto radio buttons of its group cleared; then the parent hears WM_COMMAND with BN_CLICKED. A
+// disabled button ignores the click.
+void HeadlessClickButton(WindowHandle button);
+// The slider's thumb put at position (kept within the range), then reported to the parent as
+// WM_HSCROLL (WM_VSCROLL for a vertical slider) with scrollCode and the position.
+void HeadlessScrollSlider(WindowHandle slider, int position, WORD scrollCode);
+// A key pressed in target, as the dialog manager of dialog (IsDialogMessage) handles it: a target
+// that answers WM_GETDLGCODE with DLGC_WANTALLKEYS gets WM_KEYDOWN; otherwise Enter presses the
+// dialog's default push button (dialog hears WM_COMMAND with its id), and other keys go to target.
+void HeadlessDialogKey(WindowHandle dialog, WindowHandle target, WPARAM key);
 
 }  // namespace platform

@@ -1,19 +1,11 @@
 #include <windows.h>
 
 #include "platform/module_resource.h"
+#include "platform/own_module_win32.h"
 
 namespace platform {
 
 namespace {
-
-// The module (the .ax or a test program) whose file holds this code, not the host process.
-HMODULE OwnModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&OwnModule), &module);
-  return module;
-}
 
 LPCWSTR NativeId(const ResourceId& id) {
   return id.IsNumber() ? MAKEINTRESOURCEW(id.number) : id.text.c_str();

@@ -1,63 +1,32 @@
 #include <cwchar>
-#include <map>
-#include <mutex>
 
-#include "platform/headless_windows.h"
+#include "platform/headless_tree.h"
+#include "platform/window_styles.h"
 
 namespace platform {
 
-namespace {
-
-struct HeadlessWindow {
-  uintptr_t parent;
-  HeadlessWindowInfo info;
-  std::wstring text;
-  std::vector<uintptr_t> children;  // in creation order
-};
-
-// Handles are serial numbers, never reused, so a stale handle finds nothing.
-struct WindowTree {
-  std::mutex lock;
-  std::map<uintptr_t, HeadlessWindow> windows;
-  uintptr_t lastHandle = 0;
-  std::vector<ShownMessageBox> shownBoxes;
-};
-
-WindowTree& Tree() {
-  static WindowTree tree;
-  return tree;
-}
-
-uintptr_t Key(WindowHandle window) { return reinterpret_cast<uintptr_t>(window); }
-WindowHandle Handle(uintptr_t key) { return reinterpret_cast<WindowHandle>(key); }
-
-HeadlessWindow* Find(WindowTree& tree, WindowHandle window) {
-  const auto found = tree.windows.find(Key(window));
-  return found == tree.windows.end() ? nullptr : &found->second;
-}
-
-void CollectDescendants(const WindowTree& tree, uintptr_t parent, std::vector<uintptr_t>& out) {
-  const auto found = tree.windows.find(parent);
-  if (found == tree.windows.end()) return;
-  for (const uintptr_t child : found->second.children) {
-    out.push_back(child);
-    CollectDescendants(tree, child, out);
-  }
-}
-
-}  // namespace
+using headless::Find;
+using headless::Handle;
+using headless::Key;
+using headless::TheTree;
+using headless::Tree;
 
 WindowHandle CreateHeadlessWindow(WindowHandle parent, const HeadlessWindowInfo& info,
                                   const wchar_t* text) {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  HeadlessWindow* parentWindow = nullptr;
+  headless::Window* parentWindow = nullptr;
   if (parent != nullptr) {
     parentWindow = Find(tree, parent);
     if (parentWindow == nullptr) return nullptr;
   }
   const uintptr_t key = ++tree.lastHandle;
-  tree.windows[key] = {Key(parent), info, text ? text : L"", {}};
+  headless::Window& window = tree.windows[key];
+  window.parent = Key(parent);
+  window.info = info;
+  window.text = text ? text : L"";
+  window.procedure = headless::DefaultProcedure(info.className);
+  window.visible = (info.style & kStyleVisible) != 0;
   if (parentWindow != nullptr) parentWindow->children.push_back(key);
   return Handle(key);
 }
@@ -67,34 +36,53 @@ WindowHandle CreateHeadlessWindow(WindowHandle parent, const wchar_t* className,
   HeadlessWindowInfo info;
   info.className = className ? className : L"";
   info.controlId = controlId;
-  return CreateHeadlessWindow(parent, info, text);
+  const WindowHandle window = CreateHeadlessWindow(parent, info, text);
+  // Made for tests that care about nothing but the text: shown, as a template's controls are.
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (headless::Window* made = Find(tree, window)) made->visible = true;
+  return window;
 }
 
 bool GetHeadlessWindowInfo(WindowHandle window, HeadlessWindowInfo& out) {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  const HeadlessWindow* found = Find(tree, window);
+  const headless::Window* found = Find(tree, window);
   if (found == nullptr) return false;
   out = found->info;
   return true;
 }
 
 std::vector<WindowHandle> HeadlessChildren(WindowHandle parent) {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
   std::vector<WindowHandle> children;
-  if (const HeadlessWindow* found = Find(tree, parent)) {
+  if (const headless::Window* found = Find(tree, parent)) {
     for (const uintptr_t child : found->children) children.push_back(Handle(child));
   }
   return children;
 }
 
 void DestroyHeadlessWindow(WindowHandle window) {
-  WindowTree& tree = Tree();
+  std::vector<uintptr_t> doomed{Key(window)};
+  std::vector<WNDPROC> procedures;
+  {
+    Tree& tree = TheTree();
+    std::lock_guard<std::mutex> hold(tree.lock);
+    if (Find(tree, window) == nullptr) return;
+    headless::CollectDescendants(tree, Key(window), doomed);
+    for (const uintptr_t key : doomed) procedures.push_back(tree.windows.at(key).procedure);
+  }
+  // As on Windows, each window hears WM_DESTROY, parents before their children, and then
+  // WM_NCDESTROY, children before their parents, while all of them still exist.
+  for (size_t i = 0; i < doomed.size(); ++i) procedures[i](Handle(doomed[i]), WM_DESTROY, 0, 0);
+  for (size_t i = doomed.size(); i-- > 0;) procedures[i](Handle(doomed[i]), WM_NCDESTROY, 0, 0);
+
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  HeadlessWindow* target = Find(tree, window);
+  headless::Window* target = Find(tree, window);
   if (target == nullptr) return;
-  if (HeadlessWindow* parent = Find(tree, Handle(target->parent))) {
+  if (headless::Window* parent = Find(tree, Handle(target->parent))) {
     auto& siblings = parent->children;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
       if (*it == Key(window)) {
@@ -103,30 +91,33 @@ void DestroyHeadlessWindow(WindowHandle window) {
       }
     }
   }
-  std::vector<uintptr_t> doomed{Key(window)};
-  CollectDescendants(tree, Key(window), doomed);
-  for (const uintptr_t key : doomed) tree.windows.erase(key);
+  doomed.assign({Key(window)});
+  headless::CollectDescendants(tree, Key(window), doomed);
+  for (const uintptr_t key : doomed) {
+    tree.windows.erase(key);
+    if (tree.focus == key) tree.focus = 0;
+  }
+  // Their posted messages go with them.
+  auto& posted = tree.posted;
+  for (auto it = posted.begin(); it != posted.end();) {
+    it = tree.windows.count(it->window) == 0 ? posted.erase(it) : it + 1;
+  }
 }
 
 WindowHandle FindHeadlessChild(WindowHandle parent, int controlId) {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  const HeadlessWindow* parentWindow = Find(tree, parent);
-  if (parentWindow == nullptr) return nullptr;
-  for (const uintptr_t child : parentWindow->children) {
-    if (tree.windows.at(child).info.controlId == controlId) return Handle(child);
-  }
-  return nullptr;
+  return headless::FindItem(tree, parent, controlId);
 }
 
 bool IsHeadlessWindow(WindowHandle window) {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
   return Find(tree, window) != nullptr;
 }
 
 std::vector<ShownMessageBox> TakeShownMessageBoxes() {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
   std::vector<ShownMessageBox> shown;
   shown.swap(tree.shownBoxes);
@@ -136,9 +127,9 @@ std::vector<ShownMessageBox> TakeShownMessageBoxes() {
 size_t ReadWindowText(WindowHandle window, wchar_t* buffer, size_t capacity) {
   if (capacity == 0) return 0;
   buffer[0] = L'\0';
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  const HeadlessWindow* found = Find(tree, window);
+  const headless::Window* found = Find(tree, window);
   if (found == nullptr) return 0;
   const size_t length = found->text.size() < capacity ? found->text.size() : capacity - 1;
   wmemcpy(buffer, found->text.data(), length);
@@ -147,9 +138,9 @@ size_t ReadWindowText(WindowHandle window, wchar_t* buffer, size_t capacity) {
 }
 
 bool WriteWindowText(WindowHandle window, const wchar_t* text) {
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  HeadlessWindow* found = Find(tree, window);
+  headless::Window* found = Find(tree, window);
   if (found == nullptr) return false;
   found->text = text ? text : L"";
   return true;
@@ -158,9 +149,9 @@ bool WriteWindowText(WindowHandle window, const wchar_t* text) {
 void ForEachDescendantWindow(WindowHandle parent, WindowVisitor visit, void* context) {
   std::vector<uintptr_t> snapshot;
   {
-    WindowTree& tree = Tree();
+    Tree& tree = TheTree();
     std::lock_guard<std::mutex> hold(tree.lock);
-    CollectDescendants(tree, Key(parent), snapshot);
+    headless::CollectDescendants(tree, Key(parent), snapshot);
   }
   for (const uintptr_t key : snapshot) {
     if (IsHeadlessWindow(Handle(key))) visit(Handle(key), context);
@@ -170,7 +161,7 @@ void ForEachDescendantWindow(WindowHandle parent, WindowVisitor visit, void* con
 int ShowMessageBox(WindowHandle owner, const wchar_t* text, const wchar_t* caption,
                    uint32_t style) {
   if (owner != nullptr && !IsHeadlessWindow(owner)) return 0;
-  WindowTree& tree = Tree();
+  Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
   tree.shownBoxes.push_back({owner, text ? text : L"", caption ? caption : L"", style});
   return kMessageBoxAnswerOk;

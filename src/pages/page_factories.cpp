@@ -1,0 +1,41 @@
+#include "pages/page_factories.h"
+
+#include <new>
+#include <utility>
+
+#include "pages/camera_property_page.h"
+#include "pages/misc_property_page.h"
+#include "pages/size_property_page.h"
+
+namespace {
+
+template <typename Page, typename... Arguments>
+CUnknown* Make(HRESULT* result, Arguments&&... arguments) {
+  CUnknown* page = new (std::nothrow) Page(std::forward<Arguments>(arguments)...);
+  if (page == nullptr && result != nullptr) *result = E_OUTOFMEMORY;
+  return page;
+}
+
+}  // namespace
+
+CUnknown* CreateSizePropertyPage(IUnknown* outer, HRESULT* result) {
+  return Make<CSizePropertyPage>(result, outer);
+}
+
+// The Histogram, Exposure and ROI pages show their translated dialogs and hold the camera; their
+// controls come with their own classes.
+CUnknown* CreateHistogramPropertyPage(IUnknown* outer, HRESULT* result) {
+  return Make<CCameraPropertyPage>(result, kHistogramPage, outer);
+}
+
+CUnknown* CreateExposurePropertyPage(IUnknown* outer, HRESULT* result) {
+  return Make<CCameraPropertyPage>(result, kExposurePage, outer);
+}
+
+CUnknown* CreateMiscPropertyPage(IUnknown* outer, HRESULT* result) {
+  return Make<CMiscPropertyPage>(result, outer);
+}
+
+CUnknown* CreateRoiPropertyPage(IUnknown* outer, HRESULT* result) {
+  return Make<CCameraPropertyPage>(result, kRoiPage, outer);
+}

@@ -1,0 +1,131 @@
+// Messages, window procedures and window properties of the headless window layer.
+
+#include "platform/headless_tree.h"
+#include "platform/window_messages.h"
+#include "platform/window_subclass.h"
+
+namespace platform {
+
+using headless::Find;
+using headless::Handle;
+using headless::Key;
+using headless::TheTree;
+using headless::Tree;
+
+namespace {
+
+// A thread's queue on Windows takes this many posted messages; further posts fail.
+constexpr size_t kPostedMessageLimit = 10000;
+
+WNDPROC ProcedureOf(HWND window) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  const headless::Window* found = Find(tree, window);
+  return found != nullptr ? found->procedure : nullptr;
+}
+
+bool TakeOldest(headless::PostedMessage& out) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (tree.posted.empty()) return false;
+  out = tree.posted.front();
+  tree.posted.pop_front();
+  return true;
+}
+
+}  // namespace
+
+bool IsLiveWindow(HWND window) { return IsHeadlessWindow(window); }
+
+bool PostWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (Find(tree, window) == nullptr || tree.posted.size() >= kPostedMessageLimit) return false;
+  tree.posted.push_back({Key(window), message, wParam, lParam});
+  return true;
+}
+
+LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const WNDPROC procedure = ProcedureOf(window);
+  return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
+}
+
+bool TakePostedMessage(HWND window, UINT message, MSG& out) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  for (auto it = tree.posted.begin(); it != tree.posted.end(); ++it) {
+    if (it->window == Key(window) && it->message == message) {
+      out = MSG{window, it->message, it->wParam, it->lParam, 0, {0, 0}};
+      tree.posted.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+size_t PumpHeadlessMessages() {
+  size_t delivered = 0;
+  headless::PostedMessage next{};
+  while (TakeOldest(next)) {
+    SendWindowMessage(Handle(next.window), next.message, next.wParam, next.lParam);
+    ++delivered;
+  }
+  return delivered;
+}
+
+size_t PendingHeadlessMessages(WindowHandle window) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  size_t pending = 0;
+  for (const headless::PostedMessage& posted : tree.posted) {
+    if (posted.window == Key(window)) ++pending;
+  }
+  return pending;
+}
+
+bool SetWindowProperty(HWND window, const wchar_t* name, void* value) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  headless::Window* found = Find(tree, window);
+  if (found == nullptr || name == nullptr) return false;
+  found->properties[name] = value;
+  return true;
+}
+
+void* GetWindowProperty(HWND window, const wchar_t* name) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  const headless::Window* found = Find(tree, window);
+  if (found == nullptr || name == nullptr) return nullptr;
+  const auto property = found->properties.find(name);
+  return property != found->properties.end() ? property->second : nullptr;
+}
+
+void* RemoveWindowProperty(HWND window, const wchar_t* name) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  headless::Window* found = Find(tree, window);
+  if (found == nullptr || name == nullptr) return nullptr;
+  const auto property = found->properties.find(name);
+  if (property == found->properties.end()) return nullptr;
+  void* value = property->second;
+  found->properties.erase(property);
+  return value;
+}
+
+WNDPROC ReplaceWindowProcedure(HWND window, WNDPROC procedure) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  headless::Window* found = Find(tree, window);
+  if (found == nullptr) return nullptr;
+  const WNDPROC previous = found->procedure;
+  found->procedure = procedure;
+  return previous;
+}
+
+LRESULT CallWindowProcedure(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                            LPARAM lParam) {
+  return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
+}
+
+}  // namespace platform

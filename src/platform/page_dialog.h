@@ -1,0 +1,37 @@
+#pragma once
+// Modeless dialogs made from the module's dialog templates, the windows that property pages live
+// in: created hidden as a child of the frame's window, with every message from WM_INITDIALOG on
+// handed to a handler object, and measured before anything is shown. On Windows these are the
+// system's dialogs and controls (the common controls are initialised here); on the host, the
+// headless window layer's (platform/headless_windows.h).
+//
+// Threads: a dialog's messages reach its handler on the thread that created it, which is also the
+// only one that may destroy it.
+
+#include "platform/window_types.h"
+
+namespace platform {
+
+class DialogMessageHandler {
+ public:
+  // The dialog procedure's answer: nonzero when the message was handled.
+  virtual INT_PTR HandleDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+ protected:
+  ~DialogMessageHandler() = default;
+};
+
+// Creates the module's dialog templateId as a child of parent; it receives WM_INITDIALOG before
+// this returns. Hidden unless the template says otherwise. Null when the template is missing or
+// the window cannot be made.
+HWND CreateModelessDialog(HWND parent, int templateId, DialogMessageHandler& handler);
+
+// Destroys the dialog and its controls. Its handler hears nothing more, not even the messages of
+// the destruction itself, so a handler that is going away may call this.
+void DestroyDialog(HWND dialog);
+
+// The size in pixels of the dialog made from templateId, found by making it hidden once; false
+// when it cannot be made.
+bool MeasureDialog(int templateId, int& width, int& height);
+
+}  // namespace platform

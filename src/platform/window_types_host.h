@@ -1,0 +1,55 @@
+#pragma once
+// Host declarations of the window system's user-interface types and values: window handles,
+// message parameters and results, window procedures, MSG, and the messages and codes of
+// window_values.inc, with the names, layouts and values of the Windows headers. A window handle is
+// the headless window layer's (platform/headless_windows.h).
+
+#include "platform/com_host.h"
+#include "platform/window_system.h"
+
+using HWND = platform::WindowHandle;
+using WPARAM = uintptr_t;
+using LPARAM = intptr_t;
+using LRESULT = intptr_t;
+using INT_PTR = intptr_t;
+using UINT_PTR = uintptr_t;
+using LCID = DWORD;
+using LANGID = WORD;
+
+#define CALLBACK
+using WNDPROC = LRESULT(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#define RQ_WINDOW_VALUE(type, name, value) constexpr type name = static_cast<type>(value);
+#include "platform/window_values.inc"
+#undef RQ_WINDOW_VALUE
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  POINT pt;
+};
+using LPMSG = MSG*;
+using LPCRECT = const RECT*;
+
+// What WM_STYLECHANGING points at: the style before and the one about to be set, which the
+// window may change.
+struct STYLESTRUCT {
+  DWORD styleOld;
+  DWORD styleNew;
+};
+
+// The halves of message parameters, as the Windows headers' macros split and join them.
+constexpr WORD LOWORD(DWORD_PTR value) { return static_cast<WORD>(value & 0xFFFFu); }
+constexpr WORD HIWORD(DWORD_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFFu); }
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+  return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+constexpr LANGID LANGIDFROMLCID(LCID locale) { return static_cast<LANGID>(locale & 0xFFFFu); }
