@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <string_view>
 
-#include "mui/mui_format.h"
 #include "mui/mui_tables.h"
 #include "mui/mui_testing.h"
 #include "platform/module_resource.h"
+#include "platform/wide_format.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void MuiMessageBox(uint16_t langId, platform::WindowHandle owner, const wchar_t*
   wchar_t message[kTextCapacity];
   va_list args;
   va_start(args, style);
-  MuiFormatCut(message, kTextCapacity, MuiText(langId, format), args);
+  platform::FormatWideCut(message, kTextCapacity, MuiText(langId, format), args);
   va_end(args);
   platform::ShowMessageBox(owner, message, caption, style);
 }
