@@ -12,7 +12,6 @@ CCameraPropertyPage::~CCameraPropertyPage() {
 
 HRESULT CCameraPropertyPage::OnConnect(IUnknown* object) {
   if (object == nullptr) return E_POINTER;
-  OnDisconnect();
   void* found = nullptr;
   const HRESULT result = object->QueryInterface(IID_IVexlo, &found);
   if (FAILED(result)) return E_NOINTERFACE;
