@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include "platform/dshow.h"
+#include "slot_of.h"
 
 namespace {
 
@@ -96,31 +95,8 @@ static_assert(State_Stopped == 0 && State_Paused == 1 && State_Running == 2);
 static_assert(PINDIR_INPUT == 0 && PINDIR_OUTPUT == 1);
 static_assert(Famine == 0 && Flood == 1);
 
-// g++ follows the Itanium C++ ABI on both targets: a pointer to a virtual member function holds
-// one more than the byte offset of the function's slot in the vtable.
-template <typename Member>
-size_t SlotOf(Member member) {
-  struct {
-    uintptr_t pointer;
-    ptrdiff_t adjustment;
-  } raw;
-  static_assert(sizeof(Member) == sizeof(raw));
-  std::memcpy(&raw, &member, sizeof raw);
-  return (raw.pointer - 1) / kPointer;
-}
-
-void ExpectSlot(const char* interfaceName, size_t actual, size_t expected) {
-  EXPECT_EQ(actual, expected) << interfaceName;
-}
-
-// The methods, in order, take the slots from first on.
-template <typename... Members>
-void ExpectSlots(const char* interfaceName, size_t first, Members... members) {
-  size_t slot = first;
-  (ExpectSlot(interfaceName, SlotOf(members), slot++), ...);
-}
-
-constexpr size_t kUnknownSlots = 3;
+using declarations_test::ExpectSlots;
+using declarations_test::kUnknownSlots;
 
 TEST(DshowDeclarations, SlotOrders) {
   ExpectSlots("IPersist", kUnknownSlots, &IPersist::GetClassID);
