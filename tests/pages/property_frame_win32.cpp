@@ -1,0 +1,122 @@
+#include "property_frame_win32.h"
+
+#include <commctrl.h>
+#include <olectl.h>
+#include <prsht.h>
+
+#include "pages/page_factories.h"
+
+namespace pages_test {
+
+namespace {
+
+// Long enough for a Wine prefix that has just started; a working frame takes a fraction.
+constexpr DWORD kWaitMs = 30000;
+constexpr DWORD kPollMs = 20;
+
+template <typename Found>
+bool WaitFor(Found found) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
+    if (found()) return true;
+    Sleep(kPollMs);
+  }
+  return found();
+}
+
+struct Search {
+  int controlId;
+  HWND found;
+};
+
+BOOL CALLBACK FindShownControl(HWND window, LPARAM search) {
+  auto* wanted = reinterpret_cast<Search*>(search);
+  if (GetDlgCtrlID(window) != wanted->controlId || !IsWindowVisible(window)) return TRUE;
+  wanted->found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK FindShownDialog(HWND window, LPARAM found) {
+  wchar_t className[16] = L"";
+  GetClassNameW(window, className, 16);
+  if (!IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+ServedPageClasses::ServedPageClasses() {
+  for (int i = 0; i < kPages; ++i) {
+    const FactoryTable table{&kPageFactoryTemplates[i], 1};
+    void* factory = nullptr;
+    if (FAILED(GetClassObjectFrom(table, *table.entries->clsid, IID_IClassFactory, &factory))) {
+      served_ = false;
+      continue;
+    }
+    factories_[i] = static_cast<IClassFactory*>(factory);
+    if (FAILED(CoRegisterClassObject(*table.entries->clsid, factories_[i], CLSCTX_INPROC_SERVER,
+                                     REGCLS_MULTIPLEUSE, &cookies_[i]))) {
+      served_ = false;
+    }
+  }
+}
+
+ServedPageClasses::~ServedPageClasses() {
+  for (int i = 0; i < kPages; ++i) {
+    if (cookies_[i] != 0) CoRevokeClassObject(cookies_[i]);
+    if (factories_[i] != nullptr) factories_[i]->Release();
+  }
+}
+
+HRESULT ShowPropertyFrame(IUnknown* object, LCID locale) {
+  ISpecifyPropertyPages* specify = nullptr;
+  HRESULT result =
+      object->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&specify));
+  if (FAILED(result)) return result;
+  CAUUID pages{};
+  result = specify->GetPages(&pages);
+  specify->Release();
+  if (FAILED(result)) return result;
+  result = OleCreatePropertyFrame(nullptr, 0, 0, L"RQ5500", 1, &object, pages.cElems, pages.pElems,
+                                  locale, 0, nullptr);
+  CoTaskMemFree(pages.pElems);
+  return result;
+}
+
+bool FrameDriver::WaitForFrame() {
+  return WaitFor([this] {
+    EnumThreadWindows(frameThread_, FindShownDialog, reinterpret_cast<LPARAM>(&frame_));
+    return frame_ != nullptr;
+  });
+}
+
+int FrameDriver::PageCount() const {
+  const auto tabs = reinterpret_cast<HWND>(SendMessageW(frame_, PSM_GETTABCONTROL, 0, 0));
+  return static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+}
+
+std::wstring FrameDriver::PageTitle(int index) const {
+  const auto tabs = reinterpret_cast<HWND>(SendMessageW(frame_, PSM_GETTABCONTROL, 0, 0));
+  wchar_t title[128] = L"";
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = title;
+  item.cchTextMax = 128;
+  SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+  return title;
+}
+
+bool FrameDriver::SelectPage(int index, int controlId) {
+  SendMessageW(frame_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  return WaitFor([&] { return ShownControl(controlId) != nullptr; });
+}
+
+HWND FrameDriver::ShownControl(int controlId) const {
+  Search search{controlId, nullptr};
+  EnumChildWindows(frame_, FindShownControl, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void FrameDriver::PressOk() const { PostMessageW(frame_, PSM_PRESSBUTTON, PSBTN_OK, 0); }
+
+}  // namespace pages_test

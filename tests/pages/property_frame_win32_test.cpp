@@ -1,0 +1,122 @@
+// The pages in the system's own property frame (OleCreatePropertyFrame), opened on an object with
+// the filter's page list and on one with the pin's, as a capture program opens them: each page is
+// brought up, worked through its controls with window messages, and the frame closed with OK.
+// The frame is modal, so a second thread works it while the test's thread runs it.
+//
+// The object here stands in for the filter and its pin (FakeCamera with their page lists); the
+// page classes are served as the registered module serves them.
+
+#include "property_frame_win32.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_camera.h"
+#include "filter/page_class_ids.h"
+#include "kit/unknown.h"
+#include "resource_ids.h"
+
+namespace pages_test {
+namespace {
+
+constexpr LCID kGermanLocale = 0x0407;
+
+const std::vector<CLSID> kFilterPages = {CLSID_RQ5500ExposurePage, CLSID_RQ5500ROIPage,
+                                         CLSID_RQ5500HistogramPage, CLSID_RQ5500MiscPage};
+const std::vector<CLSID> kPinPages = {CLSID_RQ5500SizePage};
+
+class PropertyFrame : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    liveBefore_ = KitLiveObjectCount();
+    classes_ = new ServedPageClasses;
+    ASSERT_TRUE(classes_->Served());
+  }
+  void TearDown() override {
+    delete classes_;
+    EXPECT_EQ(KitLiveObjectCount(), liveBefore_) << "a page or factory was left alive";
+    CoUninitialize();
+  }
+
+  // Shows the frame on camera while work runs on a thread of its own with a driver of the frame;
+  // work's failures are the test's. The frame is closed afterwards whatever work did.
+  template <typename Work>
+  void WithFrame(FakeCamera& camera, Work work) {
+    const DWORD frameThread = GetCurrentThreadId();
+    std::thread driverThread([&] {
+      FrameDriver driver(frameThread);
+      if (!driver.WaitForFrame()) {
+        ADD_FAILURE() << "no frame showed";
+        return;
+      }
+      work(driver);
+      driver.PressOk();
+    });
+    EXPECT_EQ(ShowPropertyFrame(static_cast<IVexlo*>(&camera), kGermanLocale), S_OK);
+    driverThread.join();
+    EXPECT_EQ(camera.OtherReferences(), 0u) << "a page still holds the camera";
+  }
+
+  ServedPageClasses* classes_ = nullptr;
+
+ private:
+  LONG liveBefore_ = 0;
+};
+
+TEST_F(PropertyFrame, FilterShowsItsFourPagesAndTheyReachTheCamera) {
+  FakeCamera filter(kFilterPages);
+  WithFrame(filter, [&](FrameDriver& frame) {
+    ASSERT_EQ(frame.PageCount(), 4);
+    const std::wstring titles[] = {L"Belichtung", L"ROI", L"Histogram", L"Sonstiges"};
+    const int shownControl[] = {IDC_AUTO_EXPOSURE, IDC_ROI_AREA, IDC_HISTOGRAM_REFRESH,
+                                IDC_HORIZONTAL_FLIP};
+    for (int page = 0; page < 4; ++page) {
+      EXPECT_EQ(frame.PageTitle(page), titles[page]);
+      ASSERT_TRUE(frame.SelectPage(page, shownControl[page])) << "page " << page;
+    }
+    wchar_t text[64] = L"";
+    GetWindowTextW(frame.ShownControl(IDC_VERTICAL_FLIP), text, 64);
+    EXPECT_EQ(std::wstring(text), L"Vertikal");
+
+    // The Misc page is in front: a click on a check box, and the slider moved with the keyboard.
+    SendMessageW(frame.ShownControl(IDC_HORIZONTAL_FLIP), BM_CLICK, 0, 0);
+    const HWND slider = frame.ShownControl(IDC_FRAME_RATE_SLIDER);
+    ASSERT_NE(slider, nullptr);
+    SendMessageW(slider, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(slider, WM_KEYUP, VK_RIGHT, 0);
+    int flip = -1;
+    EXPECT_EQ(filter.GetHFlip(&flip), S_OK);
+    EXPECT_EQ(flip, 1);
+    EXPECT_EQ(filter.GetVFlip(&flip), S_OK);
+    EXPECT_EQ(flip, 0);
+    BYTE level = 0;
+    EXPECT_EQ(filter.GetFrameRate(&level), S_OK);
+    EXPECT_EQ(level, 1);
+  });
+  // The key's press and its release are two notifications, each passed on.
+  EXPECT_EQ(filter.Calls(),
+            (std::vector<std::string>{"SetHFlip 1", "SetFrameRate 1", "SetFrameRate 1"}));
+}
+
+TEST_F(PropertyFrame, PinShowsTheSizePage) {
+  FakeCamera pin(kPinPages);
+  WithFrame(pin, [&](FrameDriver& frame) {
+    ASSERT_EQ(frame.PageCount(), 1);
+    EXPECT_EQ(frame.PageTitle(0), L"Size");
+    ASSERT_TRUE(frame.SelectPage(0, IDC_RESOLUTION));
+    const HWND resolution = frame.ShownControl(IDC_RESOLUTION);
+    EXPECT_EQ(SendMessageW(resolution, BM_GETCHECK, 0, 0), BST_CHECKED);
+    SendMessageW(resolution, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(resolution, BM_GETCHECK, 0, 0), BST_CHECKED);
+  });
+  EXPECT_TRUE(pin.Calls().empty());
+}
+
+}  // namespace
+}  // namespace pages_test
