@@ -36,6 +36,7 @@ PACKAGES=(
   # wine32 comes from the i386 architecture (multiarch): with it, 64-bit prefixes run 32-bit
   # programs too (WoW64).
   wine wine64 wine32:i386 xvfb xauth
+  x11-apps imagemagick # tools/page-screenshots.sh: xwd grabs the Xvfb screen, convert crops it
   dpkg-dev
 )
 FOREIGN_ARCH=i386

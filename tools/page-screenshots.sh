@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes a screenshot of each property page as the system's property frame shows it under Wine, on
+# a virtual screen (Xvfb), into docs/page-NAME.png (exposure, roi, histogram, misc, size), so the
+# pages can be seen before the module is installed. Builds the windows preset's page gallery first.
+#
+#   tools/page-screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+die() { printf 'page-screenshots: %s\n' "$*" >&2; exit 1; }
+for tool in xwd convert; do
+  command -v "$tool" >/dev/null 2>&1 || die "$tool is missing (run tools/setup.sh)"
+done
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target rq_page_gallery -j "${RQ_JOBS:-$(nproc)}" >/dev/null
+gallery=$PWD/build/windows/tests/pages/rq_page_gallery.exe
+
+# A prefix of its own, always on its own virtual screen: the pictures never depend on the
+# caller's display, and nothing else runs there.
+unset DISPLAY
+prefix=$PWD/build/windows/galleryprefix
+trap 'tools/wine-run.sh --stop --prefix "$prefix" >/dev/null 2>&1 || true' EXIT
+# With no window manager on the screen, Wine draws the frame's title bar and border itself.
+tools/wine-run.sh --prefix "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
+  >/dev/null
+display=:$(cat "$prefix.run/xvfb.display")
+
+mkdir -p docs
+shots=0
+coproc GALLERY { tools/wine-run.sh --prefix "$prefix" "$gallery"; }
+# Bash forgets the name once the gallery has ended.
+gallery_pid=$GALLERY_PID
+# The gallery prints "page NAME LEFT TOP RIGHT BOTTOM" once the page shows, then waits for a line.
+while read -r word name left top right bottom <&"${GALLERY[0]}"; do
+  [ "$word" = page ] || continue
+  bottom=${bottom%$'\r'}
+  xwd -root -silent -display "$display" |
+    convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "docs/page-$name.png"
+  echo "docs/page-$name.png"
+  shots=$((shots + 1))
+  echo next >&"${GALLERY[1]}"
+done
+wait "$gallery_pid" || die "the gallery failed after $shots pictures"
+[ "$shots" -eq 5 ] || die "the gallery showed $shots pages, not 5"
