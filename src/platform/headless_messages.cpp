@@ -6,11 +6,8 @@
 
 namespace platform {
 
-using headless::Find;
-using headless::Handle;
-using headless::Key;
-using headless::TheTree;
-using headless::Tree;
+// The layer's own parts, in every file of it.
+using namespace headless;
 
 namespace {
 

@@ -5,11 +5,8 @@
 
 namespace platform {
 
-using headless::Find;
-using headless::Handle;
-using headless::Key;
-using headless::TheTree;
-using headless::Tree;
+// The layer's own parts, in every file of it.
+using namespace headless;
 
 WindowHandle CreateHeadlessWindow(WindowHandle parent, const HeadlessWindowInfo& info,
                                   const wchar_t* text) {

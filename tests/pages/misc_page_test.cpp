@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page_fixture.h"
@@ -21,16 +22,17 @@ class MiscPage : public PageTest {
   void Open() { PageTest::Open(CreateMiscPropertyPage); }
   bool Checked(int controlId) const { return platform::IsButtonChecked(Dialog(), controlId); }
   int Level() const { return platform::SliderPosition(Dialog(), IDC_FRAME_RATE_SLIDER); }
+  std::pair<int, int> Levels() const {
+    std::pair<int, int> range{-1, -1};
+    platform::GetSliderRange(Dialog(), IDC_FRAME_RATE_SLIDER, range.first, range.second);
+    return range;
+  }
 };
 
 TEST_F(MiscPage, ShowsTheCamerasSettings) {
   camera_.Set({1, 1, 0, 1});
   Open();
-  int lowest = -1;
-  int highest = -1;
-  platform::GetSliderRange(Dialog(), IDC_FRAME_RATE_SLIDER, lowest, highest);
-  EXPECT_EQ(lowest, 0);
-  EXPECT_EQ(highest, 1);
+  EXPECT_EQ(Levels(), std::make_pair(0, 1));
   EXPECT_EQ(Level(), 1);
   EXPECT_FALSE(Checked(IDC_HORIZONTAL_FLIP));
   EXPECT_TRUE(Checked(IDC_VERTICAL_FLIP));
@@ -41,10 +43,7 @@ TEST_F(MiscPage, ShowsTheCamerasSettings) {
 TEST_F(MiscPage, SliderEndsAtTheHighestLevel) {
   camera_.Set({0, 0x30004, 0, 0});
   Open();
-  int lowest = -1;
-  int highest = -1;
-  platform::GetSliderRange(Dialog(), IDC_FRAME_RATE_SLIDER, lowest, highest);
-  EXPECT_EQ(highest, 4);
+  EXPECT_EQ(Levels(), std::make_pair(0, 4));
 }
 
 TEST_F(MiscPage, SettingsThatCannotBeReadLeaveTheTemplatesState) {

@@ -1,8 +1,8 @@
 // Shows each property page in the system's property frame, one after the other, for
-// tools/page-screenshots.sh: the filter's four pages, then the pin's Size page, on a camera stand-in
-// with plausible settings. For each page it prints "page NAME LEFT TOP RIGHT BOTTOM" (the frame's
-// place on the screen) and waits for a line on its input before it goes on; it ends with 0 once
-// every page was shown.
+// tools/page-screenshots.sh: the filter's four pages, then the pin's Size page, on a camera
+// stand-in with plausible settings. For each page it prints "page NAME LEFT TOP RIGHT BOTTOM" (the
+// frame's place on the screen) and waits for a line on its input before it goes on; it ends with 0
+// once every page was shown.
 
 #include <windows.h>
 
@@ -53,7 +53,8 @@ bool ShowPages(FakeCamera& camera, const std::vector<Page>& pages) {
     }
     driver.PressOk();
   });
-  const HRESULT shown = pages_test::ShowPropertyFrame(static_cast<IVexlo*>(&camera), kEnglishLocale);
+  const HRESULT shown =
+      pages_test::ShowPropertyFrame(static_cast<IVexlo*>(&camera), kEnglishLocale);
   driverThread.join();
   return SUCCEEDED(shown) && allShown;
 }
