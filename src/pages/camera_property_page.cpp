@@ -2,11 +2,11 @@
 
 #include "pages/page_messages.h"
 
-CCameraPropertyPage::CCameraPropertyPage(const PageDescription& page, IUnknown* outer)
+CCameraPropertyPage::CCameraPropertyPage(const pages::PageDescription& page, IUnknown* outer)
     : CMuiPropertyPage(page, outer) {}
 
 CCameraPropertyPage::~CCameraPropertyPage() {
-  if (DialogWindow() != nullptr) DiscardPendingPageMessages(DialogWindow());
+  if (DialogWindow() != nullptr) pages::DiscardPendingPageMessages(DialogWindow());
   if (camera_ != nullptr) camera_->Release();
 }
 
@@ -37,7 +37,7 @@ HRESULT CCameraPropertyPage::OnActivate() {
 
 HRESULT CCameraPropertyPage::OnDeactivate() {
   activated_ = false;
-  DiscardPendingPageMessages(DialogWindow());
+  pages::DiscardPendingPageMessages(DialogWindow());
   return S_OK;
 }
 

@@ -16,7 +16,7 @@
 
 class CCameraPropertyPage : public CMuiPropertyPage {
  public:
-  CCameraPropertyPage(const PageDescription& page, IUnknown* outer);
+  CCameraPropertyPage(const pages::PageDescription& page, IUnknown* outer);
   // Releases the camera, and drops messages still waiting for the dialog, when the frame never
   // disconnected or deactivated the page.
   ~CCameraPropertyPage() override;

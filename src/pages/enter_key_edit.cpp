@@ -3,7 +3,7 @@
 #include "pages/property_subclass.h"
 #include "platform/window_messages.h"
 
-using EnterKeySubclass = PropertySubclass<EnterKeyEdit>;
+using EnterKeySubclass = pages::PropertySubclass<EnterKeyEdit>;
 
 EnterKeyEdit::EnterKeyEdit(UINT message) : message_(message) {}
 

@@ -8,7 +8,8 @@ constexpr WORD kLowWordMask = 0xFFFF;
 
 }  // namespace
 
-CMiscPropertyPage::CMiscPropertyPage(IUnknown* outer) : CCameraPropertyPage(kMiscPage, outer) {}
+CMiscPropertyPage::CMiscPropertyPage(IUnknown* outer)
+    : CCameraPropertyPage(pages::kMiscPage, outer) {}
 
 void CMiscPropertyPage::LoadControls() {
   const HWND dialog = DialogWindow();

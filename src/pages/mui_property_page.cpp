@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-CMuiPropertyPage::CMuiPropertyPage(const PageDescription& page, IUnknown* outer)
+CMuiPropertyPage::CMuiPropertyPage(const pages::PageDescription& page, IUnknown* outer)
     : CBasePropertyPage(page.objectName, outer, page.dialogId, page.titleId) {}
 
 STDMETHODIMP CMuiPropertyPage::SetPageSite(IPropertyPageSite* site) {

@@ -10,7 +10,7 @@
 
 class CMuiPropertyPage : public CBasePropertyPage, public CMuiLangID {
  public:
-  CMuiPropertyPage(const PageDescription& page, IUnknown* outer);
+  CMuiPropertyPage(const pages::PageDescription& page, IUnknown* outer);
 
   // The kit's, then the site's locale becomes the page's language; a site that tells none leaves
   // the language as it was.

@@ -25,11 +25,11 @@ CUnknown* CreateSizePropertyPage(IUnknown* outer, HRESULT* result) {
 // The Histogram, Exposure and ROI pages show their translated dialogs and hold the camera; their
 // controls come with their own classes.
 CUnknown* CreateHistogramPropertyPage(IUnknown* outer, HRESULT* result) {
-  return Make<CCameraPropertyPage>(result, kHistogramPage, outer);
+  return Make<CCameraPropertyPage>(result, pages::kHistogramPage, outer);
 }
 
 CUnknown* CreateExposurePropertyPage(IUnknown* outer, HRESULT* result) {
-  return Make<CCameraPropertyPage>(result, kExposurePage, outer);
+  return Make<CCameraPropertyPage>(result, pages::kExposurePage, outer);
 }
 
 CUnknown* CreateMiscPropertyPage(IUnknown* outer, HRESULT* result) {
@@ -37,5 +37,5 @@ CUnknown* CreateMiscPropertyPage(IUnknown* outer, HRESULT* result) {
 }
 
 CUnknown* CreateRoiPropertyPage(IUnknown* outer, HRESULT* result) {
-  return Make<CCameraPropertyPage>(result, kRoiPage, outer);
+  return Make<CCameraPropertyPage>(result, pages::kRoiPage, outer);
 }

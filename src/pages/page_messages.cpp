@@ -5,6 +5,8 @@
 
 #include "platform/window_messages.h"
 
+namespace pages {
+
 bool PostToPage(HWND dialog, UINT message) {
   return platform::IsLiveWindow(dialog) && platform::PostWindowMessage(dialog, message, 0, 0);
 }
@@ -48,3 +50,5 @@ void DiscardPendingPageMessages(HWND dialog) {
     }
   }
 }
+
+}  // namespace pages

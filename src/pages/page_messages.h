@@ -10,6 +10,8 @@
 
 #include "platform/window_types.h"
 
+namespace pages {
+
 // The histogram callback delivered a histogram; the first parameter carries a PageHistograms block
 // (or null) that the receiver takes with TakeHistograms.
 constexpr UINT WM_HISTOGRAM_READY = 2025;
@@ -45,3 +47,5 @@ std::unique_ptr<PageHistograms> TakeHistograms(WPARAM wParam);
 // Drops the page messages still waiting in the dialog's queue, freeing what they carry; called
 // before the dialog is destroyed, which would drop them without freeing anything.
 void DiscardPendingPageMessages(HWND dialog);
+
+}  // namespace pages

@@ -4,6 +4,8 @@
 
 #include "resource_ids.h"
 
+namespace pages {
+
 struct PageDescription {
   const wchar_t* objectName;
   int dialogId;
@@ -16,3 +18,5 @@ constexpr PageDescription kHistogramPage{L"RQ5500Histogram", IDD_HISTOGRAM_PAGE,
 constexpr PageDescription kExposurePage{L"RQ5500Exposure", IDD_EXPOSURE_PAGE, IDS_EXPOSURE_TITLE};
 constexpr PageDescription kMiscPage{L"RQ5500Misc", IDD_MISC_PAGE, IDS_MISC_TITLE};
 constexpr PageDescription kRoiPage{L"RQ5500ROI", IDD_ROI_PAGE, IDS_ROI_TITLE};
+
+}  // namespace pages

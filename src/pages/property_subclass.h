@@ -13,6 +13,8 @@
 
 #include "platform/window_subclass.h"
 
+namespace pages {
+
 template <typename Handler>
 class PropertySubclass {
  public:
@@ -40,3 +42,5 @@ class PropertySubclass {
     return handler->HandleMessage(control, message, wParam, lParam);
   }
 };
+
+}  // namespace pages

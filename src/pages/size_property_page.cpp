@@ -4,7 +4,8 @@
 #include "platform/dialog_controls.h"
 
 CSizePropertyPage::CSizePropertyPage(IUnknown* outer)
-    : CBasePropertyPage(kSizePage.objectName, outer, kSizePage.dialogId, kSizePage.titleId) {}
+    : CBasePropertyPage(pages::kSizePage.objectName, outer, pages::kSizePage.dialogId,
+                        pages::kSizePage.titleId) {}
 
 STDMETHODIMP CSizePropertyPage::Apply() {
   return PageSite() != nullptr ? OnApplyChanges() : E_UNEXPECTED;

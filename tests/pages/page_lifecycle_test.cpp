@@ -16,6 +16,8 @@
 namespace pages_test {
 namespace {
 
+using namespace pages;
+
 struct PageCase {
   const char* name;
   PageCreator create;

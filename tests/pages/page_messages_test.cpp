@@ -15,6 +15,8 @@
 namespace pages_test {
 namespace {
 
+using namespace pages;
+
 struct Histograms {
   double grey[PageHistograms::kBins] = {};
   double other[PageHistograms::kBins] = {};
