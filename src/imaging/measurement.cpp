@@ -204,6 +204,8 @@ void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer) {
     context->histGreen[v] = counts.green[v] / pixels;
     context->histBlue[v] = counts.blue[v] / pixels;
   }
+  context->publishedHistograms.Publish(context->histGrey, context->histRed, context->histGreen,
+                                       context->histBlue);
 }
 
 namespace {
@@ -232,8 +234,10 @@ int HighPoint(const double* h) {
 
 void AutoLevelRange(ProcessingContext* context) {
   if (context == nullptr) return;
-  const double* histograms[4] = {context->histGrey, context->histRed, context->histGreen,
-                                 context->histBlue};
+  // The streaming thread may be computing new histograms meanwhile: read the last finished ones.
+  HistogramSet latest;
+  context->publishedHistograms.ReadLatest(latest);
+  const double* histograms[4] = {latest.grey, latest.red, latest.green, latest.blue};
   int low = 255;
   int high = 0;
   for (const double* h : histograms) {

@@ -17,7 +17,9 @@ uint8_t GetAutoExposureTarget(const ProcessingContext* context);
 
 // Arms the one-shot histogram request.
 void RequestHistogram(ProcessingContext* context, HistogramCallback callback, void* argument);
-// Pipeline step: the four histograms of the BGR24 frame as fractions of the pixel count.
+// Pipeline step: the four histograms of the BGR24 frame as fractions of the pixel count, kept in
+// the context for the callback and published for other threads. Streaming thread.
 void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer);
-// Sets one level range, the same for all four channels, from the stored histograms.
+// Sets one level range, the same for all four channels, from the last published histograms. Any
+// thread, also while the streaming thread computes new ones.
 void AutoLevelRange(ProcessingContext* context);

@@ -10,6 +10,7 @@
 
 #include "filter/rq5500_callbacks.h"  // dependency-free: the callback types applications give
 #include "imaging/fault_pixel.h"
+#include "imaging/published_histograms.h"
 #include "platform/relaxed.h"
 
 // Receives the exposure time (microseconds) and gain (100 = 1.0x) that auto exposure picked.
@@ -86,10 +87,13 @@ struct ProcessingContext {
   Shared<double>* vignettingGain;  // owned, n + 1 entries
   // Owned: per-pixel-value outputs derived from vignettingGain by the step that applies them.
   VignettingCache* vignettingCache;
+  // The streaming thread's own histograms, which the histogram callback receives; other threads
+  // read the copies published after each computation.
   double histGrey[256];
   double histRed[256];
   double histGreen[256];
   double histBlue[256];
+  PublishedHistograms publishedHistograms;
   FaultPixel faultPixels[kMaxFaultPixels + 1];
   Shared<uint8_t> levelTableGrey[256];
   Shared<uint8_t> levelTableRed[256];

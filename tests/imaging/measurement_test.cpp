@@ -160,6 +160,12 @@ void RQ5500_CALLBACK CountCallback(const double* grey, const double*, const doub
 
 using Histograms = ContextTest;
 
+// What ComputeHistograms does once its histograms are finished.
+void Publish(ProcessingContext* context) {
+  context->publishedHistograms.Publish(context->histGrey, context->histRed, context->histGreen,
+                                       context->histBlue);
+}
+
 TEST_F(Histograms, OneRequestOneCallbackBeforeTheLevels) {
   ContextPtr context = Create(32, 8);
   ASSERT_TRUE(context);
@@ -192,6 +198,10 @@ TEST_F(Histograms, AutoLevelRange) {
   }
   AutoLevelRange(context.get());
   GetLevelRange(context.get(), low, high);
+  EXPECT_EQ(high[0], 255) << "histograms count once they are published";
+  Publish(context.get());
+  AutoLevelRange(context.get());
+  GetLevelRange(context.get(), low, high);
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(low[k], 2) << k;
     EXPECT_EQ(high[k], 253) << k;
@@ -200,6 +210,7 @@ TEST_F(Histograms, AutoLevelRange) {
   for (double* h : {context->histGrey, context->histRed, context->histGreen, context->histBlue}) {
     for (int v = 0; v < 256; ++v) h[v] = v == 100 ? 1.0 : 0.0;
   }
+  Publish(context.get());
   AutoLevelRange(context.get());  // low 100 = high 100: reset
   GetLevelRange(context.get(), low, high);
   EXPECT_EQ(low[3], 0);
