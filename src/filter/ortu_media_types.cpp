@@ -1,0 +1,45 @@
+// The filter's part of type negotiation: the one type it builds and how it judges a proposed one.
+#include "filter/ortu.h"
+#include "filter/video_type.h"
+
+HRESULT COrtu::BuildMediaType(int position, CMediaType* mediaType) {
+  if (mediaType == nullptr) return E_POINTER;
+  if (position < 0) return E_INVALIDARG;
+  if (position >= kSizeCount) return VFW_S_NO_MORE_ITEMS;
+  platform::RecursiveMutexLock lock(StateLock());
+  return BuildVideoType(SizeAt(position), mediaType);
+}
+
+HRESULT COrtu::CheckOutputType(const AM_MEDIA_TYPE* mediaType) const {
+  if (mediaType == nullptr) return E_POINTER;
+  if (!IsFixedSizeRgb24Video(*mediaType)) return E_INVALIDARG;
+  const BITMAPINFOHEADER& bitmap = ProposedVideoInfo(*mediaType)->bmiHeader;
+  const int32_t height = frameHeight_;
+  // Top-down rows (a negative height) pass here; AcceptOutputType turns them down.
+  if (bitmap.biWidth != frameWidth_ || (bitmap.biHeight != height && bitmap.biHeight != -height)) {
+    return E_INVALIDARG;
+  }
+  return S_OK;
+}
+
+HRESULT COrtu::AcceptOutputType(const AM_MEDIA_TYPE* mediaType) {
+  if (mediaType == nullptr) return E_POINTER;
+  const VIDEOINFOHEADER* info = ProposedVideoInfo(*mediaType);
+  if (info == nullptr) return E_UNEXPECTED;
+  if (info->bmiHeader.biBitCount != kRgb24BitCount) return E_INVALIDARG;
+  const int index = FindSize(info->bmiHeader.biWidth, info->bmiHeader.biHeight);
+  if (index < 0) return E_INVALIDARG;
+  platform::RecursiveMutexLock lock(StateLock());
+  // A format chosen through IAMStreamConfig holds.
+  if (formatSet_ && index != sizeIndex_) return E_INVALIDARG;
+  SelectSize(index);
+  return S_OK;
+}
+
+void COrtu::SelectSize(int index) {
+  platform::RecursiveMutexLock lock(StateLock());
+  sizeIndex_ = index;
+  const FrameSize size = SizeAt(index);
+  frameWidth_ = size.width;
+  frameHeight_ = size.height;
+}

@@ -1,0 +1,118 @@
+// The pin's life, its part in connecting, and its streaming thread.
+#include "filter/push_pin_ortu.h"
+
+#include "filter/interface_table.h"
+#include "filter/ortu.h"
+#include "filter/page_class_ids.h"
+#include "filter/page_list.h"
+#include "filter/video_type.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr const wchar_t* kPinObjectName = L"RQ5500Video";
+constexpr const wchar_t* kPinName = L"Preview";
+// Samples asked of the allocator when the input pin states no count.
+constexpr LONG kDefaultSampleCount = 3;
+// How long the loop waits before it asks again for a sample the allocator could not give.
+constexpr uint32_t kSampleRetryMs = 1;
+
+// In the order the pin answers them; anything else is the kit's.
+const InterfaceRow<CPushPinOrtu> kPinInterfaces[] = {
+    {&IID_IAMStreamConfig, &AsInterface<CPushPinOrtu, IAMStreamConfig>},
+    {&IID_IKsPropertySet, &AsInterface<CPushPinOrtu, IKsPropertySet>},
+    {&IID_ISpecifyPropertyPages, &AsInterface<CPushPinOrtu, ISpecifyPropertyPages>},
+    // IVexlo, IVexloInternal, IVexloSerialNumber and IAMVideoProcAmp follow.
+};
+
+const CLSID* const kPinPages[] = {&CLSID_RQ5500SizePage};
+
+}  // namespace
+
+CPushPinOrtu::CPushPinOrtu(HRESULT* result, COrtu* filter)
+    : CSourceStream(kPinObjectName, result, filter, kPinName), ortu_(filter) {}
+
+HRESULT CPushPinOrtu::NonDelegatingQueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  const HRESULT own = QueryInterfaceTable(this, kPinInterfaces, riid, object);
+  if (own != E_NOINTERFACE) return own;
+  return CSourceStream::NonDelegatingQueryInterface(riid, object);
+}
+
+HRESULT CPushPinOrtu::GetMediaType(int position, CMediaType* mediaType) {
+  if (mediaType == nullptr) return E_POINTER;
+  if (position < 0) return E_INVALIDARG;
+  platform::RecursiveMutexLock lock(lock_);
+  if (!Ortu().FormatSet()) return Ortu().BuildMediaType(position, mediaType);
+  if (position > 0) return VFW_S_NO_MORE_ITEMS;
+  return Ortu().BuildMediaType(Ortu().SizeIndex(), mediaType);
+}
+
+HRESULT CPushPinOrtu::CheckMediaType(const AM_MEDIA_TYPE* mediaType) {
+  return Ortu().CheckOutputType(mediaType);
+}
+
+HRESULT CPushPinOrtu::SetMediaType(const AM_MEDIA_TYPE* mediaType) {
+  const HRESULT result = Ortu().AcceptOutputType(mediaType);
+  if (FAILED(result)) return result;
+  return CSourceStream::SetMediaType(mediaType);
+}
+
+HRESULT CPushPinOrtu::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
+  if (allocator == nullptr || request == nullptr) return E_POINTER;
+  platform::RecursiveMutexLock lock(lock_);
+  const VIDEOINFOHEADER* info = ProposedVideoInfo(CurrentMediaType());
+  if (info == nullptr) return E_UNEXPECTED;
+  if (request->cBuffers == 0) request->cBuffers = kDefaultSampleCount;
+  request->cbBuffer = static_cast<LONG>(info->bmiHeader.biSizeImage);
+  ALLOCATOR_PROPERTIES actual = {};
+  const HRESULT result = allocator->SetProperties(request, &actual);
+  if (FAILED(result)) return result;
+  // Fewer buffers than asked still work; shorter ones cannot hold a frame.
+  return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+}
+
+HRESULT CPushPinOrtu::FillBuffer(IMediaSample* sample) { return Ortu().DeliverFrame(sample); }
+
+HRESULT CPushPinOrtu::OnThreadCreate() { return Ortu().StartAcquisition() ? S_OK : E_FAIL; }
+
+HRESULT CPushPinOrtu::OnThreadDestroy() {
+  Ortu().StopAcquisition();
+  return S_OK;
+}
+
+HRESULT CPushPinOrtu::OnThreadStartPlay() { return Ortu().BeginPlay(); }
+
+HRESULT CPushPinOrtu::DoBufferProcessingLoop() {
+  OnThreadStartPlay();
+  for (;;) {
+    DWORD command = 0;
+    while (!CheckRequest(&command)) {
+      IMediaSample* sample = nullptr;
+      if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0))) {
+        platform::SleepMs(kSampleRetryMs);
+        continue;
+      }
+      HRESULT result = FillBuffer(sample);
+      if (result == S_OK) {
+        result = Deliver(sample);
+        sample->Release();
+        // The downstream filter stopped or failed: delivery ends, with no error of ours.
+        if (result != S_OK) return S_OK;
+        continue;
+      }
+      sample->Release();
+      if (result == S_FALSE) continue;  // no frame this time
+      DeliverEndOfStream();
+      Filter()->NotifyEvent(EC_ERRORABORT, result, 0);
+      return result;
+    }
+    // The thread procedure answers the stop.
+    if (command == CMD_STOP) return S_FALSE;
+    Reply(command == CMD_PAUSE || command == CMD_RUN ? S_OK : static_cast<DWORD>(E_UNEXPECTED));
+  }
+}
+
+STDMETHODIMP CPushPinOrtu::Notify(IBaseFilter*, Quality) { return E_FAIL; }
+
+STDMETHODIMP CPushPinOrtu::GetPages(CAUUID* pages) { return HandOutPages(kPinPages, pages); }

@@ -1,0 +1,59 @@
+// The pin's IAMStreamConfig: the one format it offers, its capabilities, and choosing it before
+// the pin is connected.
+#include "filter/ortu.h"
+#include "filter/push_pin_ortu.h"
+#include "filter/video_type.h"
+
+STDMETHODIMP CPushPinOrtu::SetFormat(AM_MEDIA_TYPE* mediaType) {
+  if (mediaType == nullptr) return E_POINTER;
+  if (!IsFixedSizeRgb24Video(*mediaType)) return E_INVALIDARG;
+  const BITMAPINFOHEADER& bitmap = ProposedVideoInfo(*mediaType)->bmiHeader;
+  const int index = FindSize(bitmap.biWidth, bitmap.biHeight);
+  if (index < 0) return E_INVALIDARG;
+  // The connection, the graph state and the selection are checked and changed in one step.
+  platform::RecursiveMutexLock lock(lock_);
+  if (IsConnected()) {
+    // No reconnection is attempted: a connected pin keeps its format.
+    if (!Filter()->IsStopped()) return VFW_E_WRONG_STATE;
+    if (index != Ortu().SizeIndex()) return VFW_E_ALREADY_CONNECTED;
+  } else {
+    Ortu().SelectSize(index);
+  }
+  Ortu().MarkFormatSet();
+  return S_OK;
+}
+
+STDMETHODIMP CPushPinOrtu::GetFormat(AM_MEDIA_TYPE** mediaType) {
+  if (mediaType == nullptr) return E_POINTER;
+  platform::RecursiveMutexLock lock(lock_);
+  const int index = Ortu().SizeIndex();
+  if (index < 0 || index >= kSizeCount) return E_INVALIDARG;
+  CMediaType built;
+  const HRESULT result = Ortu().BuildMediaType(index, &built);
+  if (FAILED(result)) return result;
+  *mediaType = CreateMediaType(&built);
+  return *mediaType != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP CPushPinOrtu::GetNumberOfCapabilities(int* count, int* size) {
+  if (count != nullptr) *count = kSizeCount;
+  if (size != nullptr) *size = sizeof(VIDEO_STREAM_CONFIG_CAPS);
+  return S_OK;
+}
+
+STDMETHODIMP CPushPinOrtu::GetStreamCaps(int index, AM_MEDIA_TYPE** mediaType, BYTE* caps) {
+  if (index < 0) return E_INVALIDARG;
+  if (index > 0) return S_FALSE;
+  CMediaType built;
+  const HRESULT result = Ortu().BuildMediaType(index, &built);
+  if (FAILED(result)) return result;
+  if (built.pbFormat == nullptr) return E_UNEXPECTED;
+  if (mediaType != nullptr) {
+    *mediaType = CreateMediaType(&built);
+    if (*mediaType == nullptr) return E_OUTOFMEMORY;
+  }
+  if (caps != nullptr) {
+    DescribeStreamCaps(built, *reinterpret_cast<VIDEO_STREAM_CONFIG_CAPS*>(caps));
+  }
+  return S_OK;
+}

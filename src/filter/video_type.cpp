@@ -1,0 +1,69 @@
+#include "filter/video_type.h"
+
+#include <cstring>
+
+#include "imaging/output_stride.h"
+
+namespace {
+
+// The stated bit rates of the stream: from one frame per second to 25.
+constexpr LONG kBitsPerByte = 8;
+constexpr LONG kMaxBitsPerSampleByte = 200;
+// The type's bit rate is its image bytes times this: 12 frames per second of 8-bit bytes.
+constexpr DWORD kBitRatePerImageByte = 96;
+
+}  // namespace
+
+const VIDEOINFOHEADER* ProposedVideoInfo(const AM_MEDIA_TYPE& mediaType) {
+  if (mediaType.pbFormat == nullptr || mediaType.cbFormat < sizeof(VIDEOINFOHEADER)) {
+    return nullptr;
+  }
+  return reinterpret_cast<const VIDEOINFOHEADER*>(mediaType.pbFormat);
+}
+
+bool IsFixedSizeRgb24Video(const AM_MEDIA_TYPE& mediaType) {
+  return mediaType.majortype == MEDIATYPE_Video && mediaType.bFixedSizeSamples != FALSE &&
+         mediaType.subtype == MEDIASUBTYPE_RGB24 && ProposedVideoInfo(mediaType) != nullptr;
+}
+
+HRESULT BuildVideoType(FrameSize size, CMediaType* mediaType) {
+  mediaType->Clear();
+  auto* info =
+      reinterpret_cast<VIDEOINFOHEADER*>(mediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+  if (info == nullptr) return E_OUTOFMEMORY;
+  BITMAPINFOHEADER& bitmap = info->bmiHeader;
+  bitmap.biSize = sizeof(BITMAPINFOHEADER);
+  bitmap.biWidth = size.width;
+  bitmap.biHeight = size.height;  // positive: bottom-up rows
+  bitmap.biPlanes = 1;
+  bitmap.biBitCount = kRgb24BitCount;
+  bitmap.biCompression = BI_RGB;
+  bitmap.biSizeImage = static_cast<DWORD>(OutputStride(size.width) * size.height);
+  info->AvgTimePerFrame = kFrameInterval;
+  info->dwBitRate = bitmap.biSizeImage * kBitRatePerImageByte;
+  mediaType->majortype = MEDIATYPE_Video;
+  mediaType->subtype = MEDIASUBTYPE_RGB24;
+  mediaType->formattype = FORMAT_VideoInfo;
+  mediaType->bFixedSizeSamples = TRUE;
+  mediaType->bTemporalCompression = FALSE;
+  mediaType->lSampleSize = bitmap.biSizeImage;
+  return S_OK;
+}
+
+void DescribeStreamCaps(const AM_MEDIA_TYPE& built, VIDEO_STREAM_CONFIG_CAPS& caps) {
+  std::memset(&caps, 0, sizeof caps);
+  const VIDEOINFOHEADER* info = ProposedVideoInfo(built);
+  const SIZE size = {info->bmiHeader.biWidth, info->bmiHeader.biHeight};
+  caps.guid = built.formattype;
+  caps.InputSize = size;
+  caps.MinCroppingSize = size;
+  caps.MaxCroppingSize = size;
+  // One size and one frame rate: each range is a single value.
+  caps.MinOutputSize = size;
+  caps.MaxOutputSize = size;
+  caps.MinFrameInterval = kFrameInterval;
+  caps.MaxFrameInterval = kFrameInterval;
+  const auto sampleBytes = static_cast<LONG>(built.lSampleSize);
+  caps.MinBitsPerSecond = sampleBytes * kBitsPerByte;
+  caps.MaxBitsPerSecond = sampleBytes * kMaxBitsPerSampleByte;
+}
