@@ -1,0 +1,107 @@
+// IAMStreamConfig on the pin: the format, its capabilities, and choosing it before and after the
+// pin is connected.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "filter/video_type.h"
+#include "filter_fixture.h"
+
+namespace filter_test {
+namespace {
+
+constexpr LONG kWidth = 1360;
+constexpr LONG kHeight = 1024;
+
+class StreamConfigTest : public FilterTest {
+ protected:
+  void SetUp() override {
+    FilterTest::SetUp();
+    MakeFilter();
+    ASSERT_EQ(Pin().GetMediaType(0, &offered_), S_OK);
+  }
+  IAMStreamConfig& Config() { return Pin(); }
+  void ExpectOneTypeOffered() {
+    CMediaType type;
+    EXPECT_EQ(Pin().GetMediaType(0, &type), S_OK);
+    EXPECT_TRUE(MediaTypesEqual(type, offered_));
+    EXPECT_EQ(Pin().GetMediaType(1, &type), VFW_S_NO_MORE_ITEMS);
+  }
+
+  CMediaType offered_;
+};
+
+TEST_F(StreamConfigTest, SetFormatBeforeConnecting) {
+  ExpectOneTypeOffered();
+  EXPECT_EQ(Config().SetFormat(nullptr), E_POINTER);
+  CMediaType other;
+  ASSERT_EQ(other.Set(offered_), S_OK);
+  reinterpret_cast<VIDEOINFOHEADER*>(other.pbFormat)->bmiHeader.biWidth = 640;
+  EXPECT_EQ(Config().SetFormat(&other), E_INVALIDARG);
+  reinterpret_cast<VIDEOINFOHEADER*>(other.pbFormat)->bmiHeader.biWidth = kWidth;
+  reinterpret_cast<VIDEOINFOHEADER*>(other.pbFormat)->bmiHeader.biHeight = -kHeight;
+  EXPECT_EQ(Config().SetFormat(&other), E_INVALIDARG) << "the height counts with its sign";
+
+  EXPECT_EQ(Config().SetFormat(&offered_), S_OK);
+  EXPECT_TRUE(filter_->FormatSet());
+  ExpectOneTypeOffered();
+  BuildConnected();
+}
+
+TEST_F(StreamConfigTest, SetFormatWhileConnected) {
+  Attach();
+  BuildConnected();
+  EXPECT_EQ(Config().SetFormat(&offered_), S_OK) << "stopped";
+  ASSERT_EQ(graph_->Run(), S_OK);
+  EXPECT_EQ(Config().SetFormat(&offered_), VFW_E_WRONG_STATE);
+  EXPECT_EQ(graph_->Stop(), S_OK);
+}
+
+TEST_F(StreamConfigTest, GetFormatHandsOutTheSelectedType) {
+  EXPECT_EQ(Config().GetFormat(nullptr), E_POINTER);
+  AM_MEDIA_TYPE* type = nullptr;
+  ASSERT_EQ(Config().GetFormat(&type), S_OK);
+  EXPECT_TRUE(MediaTypesEqual(*type, offered_));
+  DeleteMediaType(type);
+}
+
+TEST_F(StreamConfigTest, OneCapabilityDescribed) {
+  int count = 0;
+  int size = 0;
+  EXPECT_EQ(Config().GetNumberOfCapabilities(&count, &size), S_OK);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(size, 128);
+  EXPECT_EQ(Config().GetNumberOfCapabilities(nullptr, nullptr), S_OK);
+
+  VIDEO_STREAM_CONFIG_CAPS caps;
+  std::memset(&caps, 0xAB, sizeof caps);
+  AM_MEDIA_TYPE* untouched = reinterpret_cast<AM_MEDIA_TYPE*>(&caps);
+  AM_MEDIA_TYPE* type = untouched;
+  EXPECT_EQ(Config().GetStreamCaps(1, &type, reinterpret_cast<BYTE*>(&caps)), S_FALSE);
+  EXPECT_EQ(type, untouched);
+  EXPECT_EQ(caps.InputSize.cx, static_cast<LONG>(0xABABABAB)) << "nothing written";
+  EXPECT_EQ(Config().GetStreamCaps(-1, &type, nullptr), E_INVALIDARG);
+
+  EXPECT_EQ(Config().GetStreamCaps(0, nullptr, reinterpret_cast<BYTE*>(&caps)), S_OK);
+  EXPECT_EQ(caps.guid, FORMAT_VideoInfo);
+  EXPECT_EQ(caps.VideoStandard, 0u);
+  for (const SIZE& s : {caps.InputSize, caps.MinCroppingSize, caps.MaxCroppingSize,
+                        caps.MinOutputSize, caps.MaxOutputSize}) {
+    EXPECT_EQ(s.cx, kWidth);
+    EXPECT_EQ(s.cy, kHeight);
+  }
+  EXPECT_EQ(caps.CropGranularityX, 0);
+  EXPECT_EQ(caps.OutputGranularityX, 0);
+  EXPECT_EQ(caps.ShrinkTapsY, 0);
+  EXPECT_EQ(caps.MinFrameInterval, 833333);
+  EXPECT_EQ(caps.MaxFrameInterval, 833333);
+  EXPECT_EQ(caps.MinBitsPerSecond, 33423360);
+  EXPECT_EQ(caps.MaxBitsPerSecond, 835584000);
+
+  ASSERT_EQ(Config().GetStreamCaps(0, &type, nullptr), S_OK);
+  EXPECT_TRUE(MediaTypesEqual(*type, offered_));
+  DeleteMediaType(type);
+}
+
+}  // namespace
+}  // namespace filter_test
