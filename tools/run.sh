@@ -12,6 +12,7 @@ program=build/host-release/tools/rq5500/rq5500
 if [ $# -gt 0 ]; then
   exec "$program" "$@"
 fi
-# The main job: frames from the simulated camera through the camera engine, with auto exposure,
-# the last one kept as BMP.
-exec "$program" capture --frames 30 --out build/host-release/capture.bmp
+# The main job: frames from the simulated camera through the capture filter (its acquisition
+# thread, the frame ring and its output pin) into a sink in the host's stand-in graph, with auto
+# exposure, the last one kept as BMP.
+exec "$program" stream --frames 30 --out build/host-release/stream.bmp

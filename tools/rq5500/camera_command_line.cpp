@@ -17,6 +17,8 @@ std::optional<int> CameraCommandLine::Parse(const std::vector<std::string>& args
 #if RQ_SIM_DEVICE
   options_.Text("--sim-instances", &simulatedInstances_,
                 "simulated cameras at these instances, e.g. 0,3 or none (default 0)");
+  options_.Flag("--sim-unpaced", &simulatedUnpaced_,
+                "simulated cameras send frames as fast as they are read, not at the frame rate");
 #endif
   std::string error;
   if (!options_.Parse(args, error)) return Fail(kExitUsage, error);
@@ -30,7 +32,8 @@ std::optional<int> CameraCommandLine::Parse(const std::vector<std::string>& args
 std::optional<int> CameraCommandLine::AttachCameras() const {
 #if RQ_SIM_DEVICE
   std::string error;
-  if (!AttachSimulatedCameras(simulatedInstances_, error)) return Fail(kExitUsage, error);
+  if (!AttachSimulatedCameras(simulatedInstances_, !simulatedUnpaced_, error))
+    return Fail(kExitUsage, error);
 #endif
   return std::nullopt;
 }

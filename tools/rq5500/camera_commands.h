@@ -14,6 +14,12 @@ namespace cli {
 int RunList(const std::vector<std::string>& args);
 int RunRaw(const std::vector<std::string>& args);
 int RunCapture(const std::vector<std::string>& args);
+int RunStream(const std::vector<std::string>& args);
+
+// The program keeps its camera settings apart from the capture filter's.
+constexpr const wchar_t* kProgramSettingsKeyPath = L"Software\\Kelvaro\\RQ5500\\rq5500";
+constexpr const wchar_t* kProgramSettingsSection = L"rq5500";
+constexpr const wchar_t* kProgramSettingsFileSpec = L"Kelvaro\\RQ5500";
 
 // The command line of a camera command: --help, the command's own options, and last the simulated
 // cameras in builds that use them.
@@ -37,6 +43,7 @@ class CameraCommandLine {
   Options options_;
   bool help_ = false;
   std::string simulatedInstances_ = "0";
+  bool simulatedUnpaced_ = false;
 };
 
 constexpr uint32_t kDefaultFrameRateLevel = 1;  // the faster of the two

@@ -13,6 +13,9 @@ const std::vector<Command>& AllCommands() {
       {"raw", "read raw frames and save the last one as PGM", RunRaw},
       {"capture", "stream frames through the camera engine and save the last as BMP or PNG",
        RunCapture},
+      {"stream",
+       "stream frames through the capture filter in a graph and save the last as BMP or PNG",
+       RunStream},
   };
   return commands;
 }

@@ -4,11 +4,12 @@
 
 #include "device/link_protocol.h"
 #include "options.h"
+#include "sim/bus.h"
 #include "sim/process_bus.h"
 
 namespace cli {
 
-bool AttachSimulatedCameras(const std::string& instances, std::string& error) {
+bool AttachSimulatedCameras(const std::string& instances, bool paced, std::string& error) {
   if (instances == "none") return true;
   bool wanted[device::kInstanceCount] = {};
   size_t start = 0;
@@ -29,7 +30,7 @@ bool AttachSimulatedCameras(const std::string& instances, std::string& error) {
     start = comma + 1;
   }
   for (unsigned slot = 0; slot < device::kInstanceCount; ++slot) {
-    if (wanted[slot]) sim::ProcessBus().Attach(slot);
+    if (wanted[slot]) sim::ProcessBus().Attach(slot, sim::CameraOptions{paced});
   }
   return true;
 }

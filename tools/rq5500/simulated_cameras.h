@@ -8,7 +8,8 @@ namespace cli {
 constexpr const char* kDefaultSimulatedInstances = "0";
 
 // Attaches a simulated camera at each instance of a comma-separated list such as "0,3";
-// "none" attaches none.
-bool AttachSimulatedCameras(const std::string& instances, std::string& error);
+// "none" attaches none. Paced cameras send frames at the frame rate their registers set, others
+// as fast as they are read.
+bool AttachSimulatedCameras(const std::string& instances, bool paced, std::string& error);
 
 }  // namespace cli

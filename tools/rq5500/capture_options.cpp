@@ -1,0 +1,106 @@
+#include "capture_options.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "bmp_writer.h"
+#include "device/link_protocol.h"
+#include "imaging/output_stride.h"
+#include "png_writer.h"
+
+namespace cli {
+namespace {
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::string tail(suffix);
+  if (text.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char c = text[text.size() - tail.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != tail[i]) return false;
+  }
+  return true;
+}
+
+// A decimal number in -100..100 (the correction's amount in the cosine-fourth law).
+bool ParseAmount(const std::string& text, double& out) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !(value >= -100.0 && value <= 100.0)) return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+void DeclareCaptureOptions(Options& options, CaptureSettings& settings) {
+  options.Unsigned("--frames", &settings.frames, 1, 1000000, "frames to capture (default 10)");
+  options.Text("--out", &settings.out,
+               "BMP or PNG file for the last frame, by extension (required)");
+  DeclareSensorOptions(options, settings.sensor, true);
+  options.Text("--auto-exposure", &settings.autoExposure, "on or off (default on)");
+  options.Unsigned("--target", &settings.target, kMinAutoExposureTarget, 255,
+                   "auto-exposure target level (default 120)");
+  options.Flag("--hflip", &settings.hflip, "mirror each row");
+  options.Flag("--vflip", &settings.vflip, "turn the picture upside down");
+  options.Text("--levels", &settings.levels,
+               "input range LOW,HIGH stretched to 0..255 (default 0,255)");
+  options.Text("--vignetting", &settings.vignetting,
+               "vignetting correction: 0.5 brightens the corners, -0.5 darkens them (default 0: "
+               "off)");
+  options.Text(
+      "--rect", &settings.rect,
+      "auto-exposure measuring rectangle LEFT,TOP,RIGHT,BOTTOM in pixels from the top left");
+}
+
+bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
+  if (s.out.empty()) {
+    error = "option --out FILE.bmp or FILE.png is required";
+    return false;
+  }
+  if (EndsWith(s.out, ".bmp")) {
+    s.format = ImageFormat::Bmp;
+  } else if (EndsWith(s.out, ".png")) {
+    s.format = ImageFormat::Png;
+  } else {
+    error = "option --out needs a file name ending in .bmp or .png, not '" + s.out + "'";
+    return false;
+  }
+  if (s.autoExposure != "on" && s.autoExposure != "off") {
+    error = "option --auto-exposure needs on or off, not '" + s.autoExposure + "'";
+    return false;
+  }
+  s.autoExposureOn = s.autoExposure == "on";
+  if (!ParseUnsignedList(s.levels, 2, 0, 255, s.levelRange) || s.levelRange[0] >= s.levelRange[1]) {
+    error = "option --levels needs LOW,HIGH with 0 <= LOW < HIGH <= 255, not '" + s.levels + "'";
+    return false;
+  }
+  if (!ParseAmount(s.vignetting, s.vignettingAmount)) {
+    error = "option --vignetting needs a number from -100 to 100, not '" + s.vignetting + "'";
+    return false;
+  }
+  if (!s.rect.empty()) {
+    uint32_t r[4] = {};
+    const bool parsed = ParseUnsignedList(s.rect, 4, 0, device::kFrameWidth, r);
+    if (!parsed || r[0] >= r[2] || r[1] >= r[3] || r[2] >= device::kFrameWidth ||
+        r[3] >= device::kFrameHeight) {
+      error = "option --rect needs LEFT,TOP,RIGHT,BOTTOM with LEFT < RIGHT < " +
+              std::to_string(device::kFrameWidth) + " and TOP < BOTTOM < " +
+              std::to_string(device::kFrameHeight) + ", not '" + s.rect + "'";
+      return false;
+    }
+    s.hasRect = true;
+    for (int i = 0; i < 4; ++i) s.rectangle[i] = static_cast<int32_t>(r[i]);
+  }
+  return true;
+}
+
+bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output) {
+  constexpr auto kWidth = static_cast<int32_t>(device::kFrameWidth);
+  const size_t stride = OutputStride(kWidth);
+  return format == ImageFormat::Png
+             ? WritePng(file, device::kFrameWidth, device::kFrameHeight, stride, output)
+             : WriteBmp(file, device::kFrameWidth, device::kFrameHeight, stride, output);
+}
+
+}  // namespace cli

@@ -1,0 +1,45 @@
+#pragma once
+// What the commands that turn frames into a picture (capture, stream) take from their command
+// line, and how they write the last frame.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "camera_commands.h"
+#include "imaging/context_settings.h"
+#include "options.h"
+
+namespace cli {
+
+enum class ImageFormat { Bmp, Png };
+
+struct CaptureSettings {
+  uint32_t frames = 10;
+  std::string out;
+  SensorSettings sensor;
+  std::string autoExposure = "on";
+  uint32_t target = kDefaultAutoExposureTarget;
+  bool hflip = false;
+  bool vflip = false;
+  std::string levels = "0,255";
+  std::string vignetting = "0";
+  std::string rect;
+
+  // Parsed from the texts above.
+  ImageFormat format = ImageFormat::Bmp;
+  bool autoExposureOn = true;
+  uint32_t levelRange[2] = {0, 255};
+  double vignettingAmount = 0;
+  bool hasRect = false;
+  int32_t rectangle[4] = {};
+};
+
+// Declares --frames, --out, the sensor options and the picture options.
+void DeclareCaptureOptions(Options& options, CaptureSettings& settings);
+// Checks and converts the texts; false with error for the first bad one.
+bool InterpretCaptureSettings(CaptureSettings& settings, std::string& error);
+// Writes one bottom-up BGR24 output frame of the camera's size; false when a write failed.
+bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output);
+
+}  // namespace cli

@@ -1,0 +1,157 @@
+// rq5500 stream: runs the capture filter in the host's stand-in graph, from the first camera into a
+// sink that keeps the last frame, and writes that frame as BMP or PNG.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "camera_commands.h"
+#include "capture_options.h"
+#include "commands.h"
+#include "device/device_names.h"
+#include "filter/filter_settings.h"
+#include "filter/ortu.h"
+#include "filter/push_pin_ortu.h"
+#include "host_runtime/host_runtime.h"
+#include "output_file.h"
+#include "platform/terminal.h"
+#include "progress_bar.h"
+#include "stream_controls.h"
+#include "transfer_state_name.h"
+
+namespace cli {
+namespace {
+
+// The filter keeps the program's settings, apart from those of the filter that applications use.
+const SettingsPlaces kStreamPlaces = {kProgramSettingsKeyPath, kProgramSettingsSection,
+                                      kProgramSettingsFileSpec, kProgramSettingsKeyPath};
+// How often the progress is shown while the frames come.
+constexpr uint32_t kProgressMs = 100;
+
+// Releases a COM reference when the scope ends.
+template <typename T>
+class Reference {
+ public:
+  explicit Reference(T* object = nullptr) : object_(object) {}
+  ~Reference() {
+    if (object_ != nullptr) object_->Release();
+  }
+  Reference(const Reference&) = delete;
+  Reference& operator=(const Reference&) = delete;
+  T* operator->() const { return object_; }
+  T* get() const { return object_; }
+
+ private:
+  T* object_;
+};
+
+// Counts the samples the sink receives and keeps the last of the first `wanted`, so that its
+// memory stays valid after the graph stopped. Take runs on the streaming thread.
+class LastFrameKeeper {
+ public:
+  explicit LastFrameKeeper(uint32_t wanted) : wanted_(wanted) {}
+  ~LastFrameKeeper() { Keep(nullptr); }
+  LastFrameKeeper(const LastFrameKeeper&) = delete;
+  LastFrameKeeper& operator=(const LastFrameKeeper&) = delete;
+
+  void Take(IMediaSample* sample) {
+    if (count_.fetch_add(1, std::memory_order_relaxed) >= wanted_) return;
+    sample->AddRef();
+    Keep(sample);
+  }
+  uint32_t Count() const { return std::min(count_.load(std::memory_order_relaxed), wanted_); }
+  IMediaSample* Last() const { return last_.load(std::memory_order_acquire); }
+  void Keep(IMediaSample* sample) {
+    IMediaSample* previous = last_.exchange(sample, std::memory_order_acq_rel);
+    if (previous != nullptr) previous->Release();
+  }
+
+ private:
+  const uint32_t wanted_;
+  std::atomic<uint32_t> count_{0};
+  std::atomic<IMediaSample*> last_{nullptr};
+};
+
+// Runs the graph until frames samples arrived or the stream failed; returns the exit code.
+int StreamFrames(host_runtime::HostGraph& graph, const COrtu& filter, const LastFrameKeeper& keeper,
+                 uint32_t frames, bool progress) {
+  const auto start = std::chrono::steady_clock::now();
+  while (keeper.Count() < frames) {
+    if (graph.WaitForEvent(EC_ERRORABORT, kProgressMs)) {
+      if (progress) EndProgress();
+      graph.Stop();
+      return Fail(kExitFailure,
+                  TransferStoppedMessage(keeper.Count(), StreamTransferState(filter)));
+    }
+    if (progress) ShowProgress(keeper.Count(), frames, StreamExposureText(filter));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  graph.Stop();
+  if (progress) EndProgress();
+  std::printf("%u frames through the capture filter in %.2f s (%.1f frames/s)\n", frames, seconds,
+              seconds > 0 ? frames / seconds : 0.0);
+  std::printf("camera: ");
+  PrintCameraStatistics(filter);
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunStream(const std::vector<std::string>& args) {
+  CameraCommandLine line(
+      "Usage: rq5500 stream --out FILE.bmp|FILE.png [OPTIONS]\n\n"
+      "Streams frames from the first camera through the capture filter, connected to a sink in\n"
+      "the host's graph, and writes the last frame the sink received.");
+  CaptureSettings settings;
+  DeclareCaptureOptions(line.options(), settings);
+  if (const std::optional<int> done = line.Parse(args)) return *done;
+  std::string error;
+  if (!InterpretCaptureSettings(settings, error)) return Fail(kExitUsage, error);
+  if (const std::optional<int> done = line.AttachCameras()) return *done;
+
+  OutputFile file(settings.out);
+  if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
+
+  host_runtime::InstallHostRuntime();
+  // A filter reads its frame-rate level when it is made.
+  WriteFrameRateSetting(kStreamPlaces, settings.sensor.level);
+  HRESULT result = S_OK;
+  COrtu* made = new (std::nothrow) COrtu(nullptr, &result, kStreamPlaces);
+  if (made == nullptr) return Fail(kExitFailure, "out of memory");
+  made->NonDelegatingAddRef();
+  Reference<COrtu> filter(made);
+  if (FAILED(result)) return Fail(kExitFailure, "out of memory");
+
+  host_runtime::SinkOptions options;
+  options.keepRecords = false;
+  Reference<host_runtime::HostGraph> graph(host_runtime::HostGraph::Create());
+  Reference<host_runtime::HostSinkFilter> sink(host_runtime::HostSinkFilter::Create(options));
+  LastFrameKeeper keeper(settings.frames);
+  sink->SetSampleHandler([&keeper](IMediaSample* sample) { keeper.Take(sample); });
+  if (FAILED(graph->AddFilter(filter.get(), L"RQ5500")) ||
+      FAILED(graph->AddFilter(sink.get(), L"Sink")) ||
+      FAILED(graph->Connect(filter->Pin(), sink->InputPin()))) {
+    return Fail(kExitFailure, "the capture filter could not be connected");
+  }
+  if (FAILED(graph->Run())) return Fail(kExitFailure, "the camera could not be started");
+  ApplyStreamSettings(*filter.get(), settings);
+
+  const int code = StreamFrames(*graph.get(), *filter.get(), keeper, settings.frames,
+                                platform::StdoutIsTerminal());
+  if (code != kExitOk) return code;
+  BYTE* frame = nullptr;
+  const bool written = keeper.Last() != nullptr && SUCCEEDED(keeper.Last()->GetPointer(&frame)) &&
+                       WriteOutputFrame(file.Get(), settings.format, frame);
+  keeper.Keep(nullptr);
+  if (!file.Finish(written)) return Fail(kExitFailure, "cannot write " + settings.out);
+  return kExitOk;
+}
+
+}  // namespace cli
