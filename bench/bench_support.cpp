@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -29,6 +30,8 @@ double MemcpySeconds(size_t bytes) {
   }
   return elapsed / copies;
 }
+
+double ProcessCpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 std::vector<uint8_t> CameraFrame(int32_t width, int32_t height) {
   std::vector<uint8_t> raw(static_cast<size_t>(width) * height);

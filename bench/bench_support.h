@@ -10,6 +10,9 @@
 // sees the machine in the same state as the benchmark timed right after it.
 double MemcpySeconds(size_t bytes);
 
+// CPU time of the whole process so far, every thread's, in seconds.
+double ProcessCpuSeconds();
+
 // A camera-like raw frame of width x height grey samples: a smooth gradient with sensor noise.
 std::vector<uint8_t> CameraFrame(int32_t width, int32_t height);
 

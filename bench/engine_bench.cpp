@@ -13,15 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_support.h"
 #include "device/device_backend.h"
 #include "device/link_protocol.h"
@@ -34,18 +32,6 @@
 #include "sim/bus.h"
 
 namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-
-namespace {
 
 const size_t kOutputBytes = OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
 
@@ -53,11 +39,6 @@ const size_t kOutputBytes = OutputStride(kEngineFrameWidth) * kEngineFrameHeight
 void ReportRatio(benchmark::State& state, const char* name, double seconds) {
   state.counters[name] = benchmark::Counter(
       seconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void ReportAllocations(benchmark::State& state, uint64_t before) {
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
 // An engine streaming from an unthrottled camera with the default settings: auto exposure on and
@@ -102,12 +83,12 @@ double FreshMemcpySeconds(const sim::Camera& camera) {
 void BM_SimulatorFrame(benchmark::State& state) {
   Stream s;
   const double memcpySeconds = MemcpySeconds(device::kRawFrameBytes);
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = AllocationCount();
   for (auto _ : state) {
     s.camera->RenderFrame(s.raw.data());
     benchmark::ClobberMemory();
   }
-  ReportAllocations(state, before);
+  ReportAllocationsPerFrame(state, before);
   ReportRatio(state, "x_memcpy", memcpySeconds);
 }
 
@@ -130,7 +111,7 @@ void BM_CaptureFrame(benchmark::State& state) {
   double captureSeconds = 0;
   double memcpySeconds = 0;
   const uint64_t generationBefore = s.camera->GenerationNanoseconds();
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = AllocationCount();
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const int result = s.engine->CaptureFrame(s.raw.data(), s.stop);
@@ -146,7 +127,7 @@ void BM_CaptureFrame(benchmark::State& state) {
     memcpySeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   const auto frames = static_cast<double>(state.iterations());
-  ReportAllocations(state, before);
+  ReportAllocationsPerFrame(state, before);
   const double simulatorSeconds =
       static_cast<double>(s.camera->GenerationNanoseconds() - generationBefore) * 1e-9;
   state.counters["capture_us"] = captureSeconds / frames * 1e6;
@@ -177,12 +158,12 @@ void BM_ProcessFrame(benchmark::State& state) {
     });
   }
   const double memcpySeconds = MemcpySeconds(kOutputBytes);
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = AllocationCount();
   for (auto _ : state) {
     s.engine->ProcessFrame(s.raw.data(), s.output.data());
     benchmark::ClobberMemory();
   }
-  ReportAllocations(state, before);
+  ReportAllocationsPerFrame(state, before);
   ReportRatio(state, "x_memcpy", memcpySeconds);
 }
 

@@ -97,7 +97,7 @@ void HostSinkFilter::Record(IMediaSample* sample) {
   record.actualLength = sample->GetActualDataLength();
   BYTE* data = nullptr;
   if (SUCCEEDED(sample->GetPointer(&data)) && data != nullptr) {
-    record.checksum = Checksum(data, record.actualLength);
+    if (options_.checksums) record.checksum = Checksum(data, record.actualLength);
     std::memcpy(record.firstBytes, data,
                 std::min(sizeof record.firstBytes, static_cast<size_t>(record.actualLength)));
   }

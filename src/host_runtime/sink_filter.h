@@ -38,6 +38,9 @@ struct SinkOptions {
   ALLOCATOR_PROPERTIES requirements = {};
   // Whether every sample's record is kept; off, only the counts and the last record are.
   bool keepRecords = true;
+  // Whether records carry a checksum of the data, which reads every byte of every sample; off
+  // for long streams and benchmarks, where it would cost more than the upstream filter.
+  bool checksums = true;
 };
 
 struct ReceivedSample {
@@ -46,7 +49,7 @@ struct ReceivedSample {
   REFERENCE_TIME end;
   bool syncPoint;
   LONG actualLength;
-  uint32_t checksum;  // FNV-1a over the actual data
+  uint32_t checksum;  // FNV-1a over the actual data; 0 without SinkOptions::checksums
   BYTE firstBytes[8];
 };
 

@@ -131,6 +131,7 @@ int RunStream(const std::vector<std::string>& args) {
 
   host_runtime::SinkOptions options;
   options.keepRecords = false;
+  options.checksums = false;
   Reference<host_runtime::HostGraph> graph(host_runtime::HostGraph::Create());
   Reference<host_runtime::HostSinkFilter> sink(host_runtime::HostSinkFilter::Create(options));
   LastFrameKeeper keeper(settings.frames);
