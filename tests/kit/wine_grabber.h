@@ -1,0 +1,164 @@
+#pragma once
+// What tests against the system's filter graph share (Windows only): the Sample Grabber and Null
+// Renderer class ids, a grabber callback that records each sample on the streaming thread, pin
+// lookup, and a graph with a grabber for RGB24 video waiting for a source.
+
+#include <control.h>
+#include <qedit.h>
+
+#include <mutex>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace wine_graph {
+
+const CLSID kSampleGrabber = {
+    0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+const CLSID kNullRenderer = {
+    0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+// Time the graph may take to settle in a state; far less than the time-out it has without a
+// source that answers VFW_S_CANT_CUE.
+constexpr LONG kSettleMs = 3000;
+
+struct GrabbedSample {
+  HRESULT timeResult;
+  REFERENCE_TIME start;
+  REFERENCE_TIME end;
+  LONG length;
+  BYTE first;
+};
+
+// Counts and records what the grabber saw, on the streaming thread.
+class GrabberCallback final : public ISampleGrabberCB {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+    if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
+      *object = static_cast<ISampleGrabberCB*>(this);
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }  // lives on the test's stack
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP SampleCB(double, IMediaSample* sample) override {
+    GrabbedSample record = {};
+    record.timeResult = sample->GetTime(&record.start, &record.end);
+    record.length = sample->GetActualDataLength();
+    BYTE* data = nullptr;
+    if (SUCCEEDED(sample->GetPointer(&data)) && record.length > 0) record.first = data[0];
+    std::lock_guard<std::mutex> guard(lock_);
+    samples_.push_back(record);
+    return S_OK;
+  }
+  STDMETHODIMP BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
+
+  // Waits in real time until count samples came; false after patienceMs.
+  bool WaitFor(size_t count, uint32_t patienceMs) {
+    for (uint32_t waited = 0; waited < patienceMs; waited += 5) {
+      if (Samples().size() >= count) return true;
+      platform::SleepMs(5);
+    }
+    return false;
+  }
+  std::vector<GrabbedSample> Samples() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return samples_;
+  }
+
+ private:
+  std::mutex lock_;
+  std::vector<GrabbedSample> samples_;
+};
+
+template <typename Interface>
+void Release(Interface*& pointer) {
+  if (pointer != nullptr) pointer->Release();
+  pointer = nullptr;
+}
+
+// The filter's first pin of that direction, with a reference; null for none.
+inline IPin* PinOf(IBaseFilter* filter, PIN_DIRECTION wanted) {
+  IEnumPins* pins = nullptr;
+  if (FAILED(filter->EnumPins(&pins))) return nullptr;
+  IPin* pin = nullptr;
+  while (pins->Next(1, &pin, nullptr) == S_OK) {
+    PIN_DIRECTION direction = PINDIR_INPUT;
+    pin->QueryDirection(&direction);
+    if (direction == wanted) break;
+    Release(pin);
+  }
+  pins->Release();
+  return pin;
+}
+
+// The system's filter graph with a Sample Grabber that takes RGB24 video into a callback. Build
+// fails a test's assertions when the run time lacks a part; the destructor stops the graph and
+// releases everything.
+class GrabberGraph {
+ public:
+  GrabberGraph() = default;
+  ~GrabberGraph() {
+    if (control != nullptr) control->Stop();
+    if (grabber != nullptr) grabber->SetCallback(nullptr, 0);
+    Release(grabberIn);
+    Release(grabber);
+    Release(grabberFilter);
+    Release(renderer);
+    Release(control);
+    Release(graph);  // lets the filters go
+  }
+  GrabberGraph(const GrabberGraph&) = delete;
+  GrabberGraph& operator=(const GrabberGraph&) = delete;
+
+  // The graph and the grabber, with source added to the graph.
+  HRESULT Build(IBaseFilter* source) {
+    HRESULT result = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IGraphBuilder, reinterpret_cast<void**>(&graph));
+    if (SUCCEEDED(result)) {
+      result = graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
+    }
+    if (SUCCEEDED(result)) result = graph->AddFilter(source, L"Source");
+    if (SUCCEEDED(result)) {
+      result = CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(&grabberFilter));
+    }
+    if (SUCCEEDED(result)) result = graph->AddFilter(grabberFilter, L"Grabber");
+    if (SUCCEEDED(result)) {
+      result =
+          grabberFilter->QueryInterface(IID_ISampleGrabber, reinterpret_cast<void**>(&grabber));
+    }
+    if (FAILED(result)) return result;
+    AM_MEDIA_TYPE wanted = {};
+    wanted.majortype = MEDIATYPE_Video;
+    wanted.subtype = MEDIASUBTYPE_RGB24;
+    result = grabber->SetMediaType(&wanted);
+    if (SUCCEEDED(result)) result = grabber->SetCallback(&callback, 0);
+    grabberIn = PinOf(grabberFilter, PINDIR_INPUT);
+    return grabberIn != nullptr ? result : E_FAIL;
+  }
+  // A Null Renderer behind the grabber.
+  HRESULT AddRenderer() {
+    HRESULT result = CoCreateInstance(kNullRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                      reinterpret_cast<void**>(&renderer));
+    if (SUCCEEDED(result)) result = graph->AddFilter(renderer, L"Renderer");
+    if (FAILED(result)) return result;
+    IPin* grabberOut = PinOf(grabberFilter, PINDIR_OUTPUT);
+    IPin* rendererIn = PinOf(renderer, PINDIR_INPUT);
+    result = graph->Connect(grabberOut, rendererIn);
+    Release(grabberOut);
+    Release(rendererIn);
+    return result;
+  }
+
+  IGraphBuilder* graph = nullptr;
+  IMediaControl* control = nullptr;
+  IBaseFilter* grabberFilter = nullptr;
+  ISampleGrabber* grabber = nullptr;
+  IPin* grabberIn = nullptr;
+  IBaseFilter* renderer = nullptr;
+  GrabberCallback callback;
+};
+
+}  // namespace wine_graph
