@@ -1,5 +1,19 @@
 #include "filter/frame_ring.h"
 
+namespace {
+
+// Takes the head of a list out of it; null for an empty list.
+FrameBuffer* PopHead(FrameBuffer*& list) {
+  FrameBuffer* const head = list;
+  if (head != nullptr) {
+    list = head->next;
+    head->next = nullptr;
+  }
+  return head;
+}
+
+}  // namespace
+
 FrameRing::FrameRing() { Reset(); }
 
 void FrameRing::Reset() {
@@ -13,12 +27,7 @@ void FrameRing::Reset() {
 
 FrameBuffer* FrameRing::TakeFree() {
   platform::MutexLock lock(lock_);
-  FrameBuffer* const buffer = freeList_;
-  if (buffer != nullptr) {
-    freeList_ = buffer->next;
-    buffer->next = nullptr;
-  }
-  return buffer;
+  return PopHead(freeList_);
 }
 
 void FrameRing::ReturnFree(FrameBuffer* buffer) {
@@ -37,12 +46,7 @@ void FrameRing::QueueFilled(FrameBuffer* buffer) {
 
 FrameBuffer* FrameRing::TakeFilled() {
   platform::MutexLock lock(lock_);
-  FrameBuffer* const buffer = readyList_;
-  if (buffer != nullptr) {
-    readyList_ = buffer->next;
-    buffer->next = nullptr;
-  }
-  return buffer;
+  return PopHead(readyList_);
 }
 
 int FrameRing::IndexOf(const FrameBuffer* buffer) const {

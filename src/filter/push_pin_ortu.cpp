@@ -1,4 +1,4 @@
-// The pin's life, its part in connecting, and its streaming thread.
+// The pin's life, its part in connecting, and its streaming thread's hooks.
 #include "filter/push_pin_ortu.h"
 
 #include "filter/interface_table.h"
@@ -6,7 +6,6 @@
 #include "filter/page_class_ids.h"
 #include "filter/page_list.h"
 #include "filter/video_type.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -14,8 +13,6 @@ constexpr const wchar_t* kPinObjectName = L"RQ5500Video";
 constexpr const wchar_t* kPinName = L"Preview";
 // Samples asked of the allocator when the input pin states no count.
 constexpr LONG kDefaultSampleCount = 3;
-// How long the loop waits before it asks again for a sample the allocator could not give.
-constexpr uint32_t kSampleRetryMs = 1;
 
 // In the order the pin answers them; anything else is the kit's.
 const InterfaceRow<CPushPinOrtu> kPinInterfaces[] = {
@@ -82,36 +79,6 @@ HRESULT CPushPinOrtu::OnThreadDestroy() {
 }
 
 HRESULT CPushPinOrtu::OnThreadStartPlay() { return Ortu().BeginPlay(); }
-
-HRESULT CPushPinOrtu::DoBufferProcessingLoop() {
-  OnThreadStartPlay();
-  for (;;) {
-    DWORD command = 0;
-    while (!CheckRequest(&command)) {
-      IMediaSample* sample = nullptr;
-      if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0))) {
-        platform::SleepMs(kSampleRetryMs);
-        continue;
-      }
-      HRESULT result = FillBuffer(sample);
-      if (result == S_OK) {
-        result = Deliver(sample);
-        sample->Release();
-        // The downstream filter stopped or failed: delivery ends, with no error of ours.
-        if (result != S_OK) return S_OK;
-        continue;
-      }
-      sample->Release();
-      if (result == S_FALSE) continue;  // no frame this time
-      DeliverEndOfStream();
-      Filter()->NotifyEvent(EC_ERRORABORT, result, 0);
-      return result;
-    }
-    // The thread procedure answers the stop.
-    if (command == CMD_STOP) return S_FALSE;
-    Reply(command == CMD_PAUSE || command == CMD_RUN ? S_OK : static_cast<DWORD>(E_UNEXPECTED));
-  }
-}
 
 STDMETHODIMP CPushPinOrtu::Notify(IBaseFilter*, Quality) { return E_FAIL; }
 

@@ -50,9 +50,9 @@ class CPushPinOrtu final : public CSourceStream,
   HRESULT OnThreadCreate() override;
   HRESULT OnThreadDestroy() override;
   HRESULT OnThreadStartPlay() override;
-  // Unlike the kit's loop, a FillBuffer without a frame (S_FALSE) asks again instead of ending the
-  // stream.
-  HRESULT DoBufferProcessingLoop() override;
+  // The kit's delivery loop, with one difference: a FillBuffer without a frame (S_FALSE) asks
+  // again instead of ending the stream.
+  bool FillFalseEndsStream() const override { return false; }
 
   // IQualityControl: quality messages are refused.
   STDMETHODIMP Notify(IBaseFilter* self, Quality quality) override;

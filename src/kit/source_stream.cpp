@@ -132,6 +132,7 @@ HRESULT CSourceStream::DoBufferProcessingLoop() {
         continue;
       }
       sample->Release();
+      if (result == S_FALSE && !FillFalseEndsStream()) continue;
       DeliverEndOfStream();
       if (result == S_FALSE) return S_OK;
       Filter()->NotifyEvent(EC_ERRORABORT, result, 0);

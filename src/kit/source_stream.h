@@ -6,11 +6,12 @@
 // ends, also after a failed OnThreadCreate.
 //
 // The default delivery loop gets a sample, has FillBuffer fill it and delivers it until a command
-// arrives: FillBuffer S_FALSE ends the stream with end-of-stream; a FillBuffer error ends it with
-// end-of-stream and EC_ERRORABORT to the graph; a delivery that is not S_OK (the downstream filter
-// stopping, VFW_E_WRONG_STATE or VFW_E_NOT_COMMITTED, or refusing) ends delivery quietly. A pin
-// with other needs overrides DoBufferProcessingLoop, answering commands as the default does: pause
-// and run with S_OK, stop by returning without a reply (the thread procedure replies).
+// arrives: FillBuffer S_FALSE ends the stream with end-of-stream, unless the pin says that it only
+// means no sample this time (FillFalseEndsStream); a FillBuffer error ends it with end-of-stream
+// and EC_ERRORABORT to the graph; a delivery that is not S_OK (the downstream filter stopping,
+// VFW_E_WRONG_STATE or VFW_E_NOT_COMMITTED, or refusing) ends delivery quietly. A pin with other
+// needs overrides DoBufferProcessingLoop, answering commands as the default does: pause and run
+// with S_OK, stop by returning without a reply (the thread procedure replies).
 //
 // Threads: the graph thread, under the filter's state lock, activates, runs and deactivates; the
 // worker runs the On... hooks, FillBuffer and the loop, and never takes the state lock (the graph
@@ -53,6 +54,9 @@ class CSourceStream : public CAMThread, public CBaseOutputPin {
   virtual HRESULT OnThreadDestroy() { return S_OK; }
   virtual HRESULT OnThreadStartPlay() { return S_OK; }
   virtual HRESULT DoBufferProcessingLoop();
+  // Whether FillBuffer's S_FALSE is the end of the stream (the default), or only a pass without a
+  // sample, after which the loop asks again (a live source waiting for its next frame).
+  virtual bool FillFalseEndsStream() const { return true; }
 
  protected:
   DWORD ThreadProc() override;

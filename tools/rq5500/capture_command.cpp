@@ -9,7 +9,6 @@
 #include "camera_commands.h"
 #include "capture_options.h"
 #include "commands.h"
-#include "device/device_names.h"
 #include "device/link_protocol.h"
 #include "engine/comm_usb_rq5500.h"
 #include "engine_controls.h"
@@ -51,15 +50,10 @@ int RunCapture(const std::vector<std::string>& args) {
       "Streams frames from the first camera through the camera engine and writes the last\n"
       "output frame.");
   CaptureSettings settings;
-  DeclareCaptureOptions(line.options(), settings);
-  if (const std::optional<int> done = line.Parse(args)) return *done;
-  std::string error;
-  if (!InterpretCaptureSettings(settings, error)) return Fail(kExitUsage, error);
-  if (const std::optional<int> done = line.AttachCameras()) return *done;
-
-  OutputFile file(settings.out);
-  if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
-  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
+  std::optional<OutputFile> file;
+  if (const std::optional<int> done = PrepareCaptureCommand(line, args, settings, file)) {
+    return *done;
+  }
 
   auto engine = std::make_unique<CommUsbRq5500>(
       kProgramSettingsKeyPath, kProgramSettingsSection, kProgramSettingsFileSpec,
@@ -77,7 +71,7 @@ int RunCapture(const std::vector<std::string>& args) {
   if (code == kExitOk) PrintStatistics(*engine);
   engine->Stop();
   if (code != kExitOk) return code;
-  if (!file.Finish(WriteOutputFrame(file.Get(), settings.format, output.data()))) {
+  if (!file->Finish(WriteOutputFrame(file->Get(), settings.format, output.data()))) {
     return Fail(kExitFailure, "cannot write " + settings.out);
   }
   return kExitOk;

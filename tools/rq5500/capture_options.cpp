@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "bmp_writer.h"
+#include "commands.h"
+#include "device/device_names.h"
 #include "device/link_protocol.h"
 #include "imaging/output_stride.h"
 #include "png_writer.h"
@@ -93,6 +95,21 @@ bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
     for (int i = 0; i < 4; ++i) s.rectangle[i] = static_cast<int32_t>(r[i]);
   }
   return true;
+}
+
+std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
+                                         const std::vector<std::string>& args,
+                                         CaptureSettings& settings,
+                                         std::optional<OutputFile>& file) {
+  DeclareCaptureOptions(line.options(), settings);
+  if (const std::optional<int> done = line.Parse(args)) return done;
+  std::string error;
+  if (!InterpretCaptureSettings(settings, error)) return Fail(kExitUsage, error);
+  if (const std::optional<int> done = line.AttachCameras()) return done;
+  file.emplace(settings.out);
+  if (!file->Open()) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
+  return std::nullopt;
 }
 
 bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output) {

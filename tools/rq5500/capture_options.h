@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "camera_commands.h"
 #include "imaging/context_settings.h"
 #include "options.h"
+#include "output_file.h"
 
 namespace cli {
 
@@ -39,6 +42,13 @@ struct CaptureSettings {
 void DeclareCaptureOptions(Options& options, CaptureSettings& settings);
 // Checks and converts the texts; false with error for the first bad one.
 bool InterpretCaptureSettings(CaptureSettings& settings, std::string& error);
+// What capture and stream do before they touch the camera: declare and parse their options,
+// attach the simulated cameras, open the output file (so that an unwritable path fails at once)
+// and see that a camera is there. The exit code when the command is done already.
+std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
+                                         const std::vector<std::string>& args,
+                                         CaptureSettings& settings,
+                                         std::optional<OutputFile>& file);
 // Writes one bottom-up BGR24 output frame of the camera's size; false when a write failed.
 bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output);
 

@@ -13,7 +13,6 @@
 #include "camera_commands.h"
 #include "capture_options.h"
 #include "commands.h"
-#include "device/device_names.h"
 #include "filter/filter_settings.h"
 #include "filter/ortu.h"
 #include "filter/push_pin_ortu.h"
@@ -109,15 +108,10 @@ int RunStream(const std::vector<std::string>& args) {
       "Streams frames from the first camera through the capture filter, connected to a sink in\n"
       "the host's graph, and writes the last frame the sink received.");
   CaptureSettings settings;
-  DeclareCaptureOptions(line.options(), settings);
-  if (const std::optional<int> done = line.Parse(args)) return *done;
-  std::string error;
-  if (!InterpretCaptureSettings(settings, error)) return Fail(kExitUsage, error);
-  if (const std::optional<int> done = line.AttachCameras()) return *done;
-
-  OutputFile file(settings.out);
-  if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
-  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
+  std::optional<OutputFile> file;
+  if (const std::optional<int> done = PrepareCaptureCommand(line, args, settings, file)) {
+    return *done;
+  }
 
   host_runtime::InstallHostRuntime();
   // A filter reads its frame-rate level when it is made.
@@ -149,9 +143,9 @@ int RunStream(const std::vector<std::string>& args) {
   if (code != kExitOk) return code;
   BYTE* frame = nullptr;
   const bool written = keeper.Last() != nullptr && SUCCEEDED(keeper.Last()->GetPointer(&frame)) &&
-                       WriteOutputFrame(file.Get(), settings.format, frame);
+                       WriteOutputFrame(file->Get(), settings.format, frame);
   keeper.Keep(nullptr);
-  if (!file.Finish(written)) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (!file->Finish(written)) return Fail(kExitFailure, "cannot write " + settings.out);
   return kExitOk;
 }
 
