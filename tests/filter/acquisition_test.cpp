@@ -54,8 +54,11 @@ TEST_P(RingTest, ThreeFramesInCaptureOrderThenCaptureWaits) {
   EXPECT_EQ(filter.TakeReadyBuffer(), nullptr);
 
   filter.ReturnFreeBuffer(filled[1]);
-  ASSERT_TRUE(WaitForFrames(kRingBufferCount + 1)) << "a returned buffer wakes the capture";
-  EXPECT_EQ(filter.TakeReadyBuffer(), filled[1]);
+  FrameBuffer* refilled = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (refilled = filter.TakeReadyBuffer()) != nullptr; }))
+      << "a returned buffer wakes the capture";
+  EXPECT_EQ(refilled, filled[1]);
+  EXPECT_EQ(Statistics().goodFrames, kRingBufferCount + 1);
   filter.StopAcquisition();
   EXPECT_EQ(bus_.OpenHandleCount(), 0u) << "the engine stopped";
 }
