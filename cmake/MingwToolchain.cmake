@@ -26,6 +26,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every Windows program, tests included, runs under Wine with a private prefix in the build tree.
 # Prefixes are 64-bit with the 32-bit half beside it (WoW64), so programs of either target run in
-# any of them.
+# any of them. A run that fails before writing anything is started once more (see wine-run.sh).
 get_filename_component(RQ_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${RQ_SOURCE_DIR}/tools/wine-run.sh --prefix ${CMAKE_BINARY_DIR}/wineprefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${RQ_SOURCE_DIR}/tools/wine-run.sh --retry-silent-failure
+    --prefix ${CMAKE_BINARY_DIR}/wineprefix)

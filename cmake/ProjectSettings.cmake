@@ -61,7 +61,7 @@ function(rq_add_test_executable target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX;RESOURCE_LOCK" "")
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
-  target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE rq_test_main)
   set(properties "")
   if(arg_TEST_PREFIX)
     set(properties TEST_PREFIX ${arg_TEST_PREFIX})
@@ -79,7 +79,7 @@ endfunction()
 # Runs a Windows program in the simulated driver's Wine prefix instead of the common one.
 function(rq_use_driver_prefix target)
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-                        "${PROJECT_SOURCE_DIR}/tools/wine-run.sh;--prefix;${CMAKE_BINARY_DIR}/driverprefix")
+                        "${PROJECT_SOURCE_DIR}/tools/wine-run.sh;--retry-silent-failure;--prefix;${CMAKE_BINARY_DIR}/driverprefix")
 endfunction()
 
 # Floating-point results of the image steps must not depend on the processor: no fused

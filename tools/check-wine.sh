@@ -162,6 +162,15 @@ out=$("$run" --prefix "$prefix" "$tmp/hello.exe" 2>&1) || fail "hello exit code 
 rc=0; "$run" --prefix "$prefix" "$tmp/hello.exe" --exit 3 || rc=$?
 [ "$rc" = 3 ] && pass "exit code 3 propagated" || fail "exit code $rc, expected 3"
 
+# A test run that fails before writing a byte is started once more and noted; its code stays.
+rc=0; "$run" --retry-silent-failure --prefix "$prefix" "$tmp/hello.exe" --exit 3 2>"$tmp/retry.err" || rc=$?
+[ "$rc" = 3 ] && [ "$(grep -c 'starting it once more' "$tmp/retry.err")" = 1 ] &&
+  [ "$(grep -c 'exit code 3 without output' "$prefix.run/silent-failures.log")" = 1 ] &&
+  pass "a silent failure is run twice and fails" || fail "silent failure retry: rc $rc"
+out=$("$run" --retry-silent-failure --prefix "$prefix" "$tmp/hello.exe" 2>&1) || fail "copied run"
+[ "$out" = $'hello ok\r' ] && pass "output of a retrying run passes through" ||
+  fail "retrying run output: $(printf '%q' "$out")"
+
 # A run that needs the desktop (explorer) must not leave the pipe open either.
 # Plain wine without this wrapper holds it about 2.5 s after the program ends.
 t0=$(now_ms)

@@ -4,6 +4,12 @@
 #   wine-run.sh --prefix DIR PROGRAM.exe [ARGS...]   run PROGRAM, exit with its code
 #   wine-run.sh --stop --prefix DIR                  end the prefix's wineserver and Xvfb
 #
+# --retry-silent-failure (for test runs): a run that fails before it wrote a single byte is
+# started once more. Very rarely, with many Wine processes starting at once, a process ends
+# with a failure code before the program's main runs; our test programs write at once (their
+# output is unbuffered), so a run without a byte of output never reached them. Each retry is
+# noted on stderr and in DIR.run/silent-failures.log; a second silent failure fails the run.
+#
 # Prefixes are 64-bit with a 32-bit half (WoW64, from Debian's wine32): programs of both bitnesses
 # run in one prefix, and "regsvr32 /s MODULE" registers a module of either bitness, each in its own
 # registry view, so the two builds of a COM server can be registered side by side.
@@ -17,12 +23,13 @@ set -euo pipefail
 
 die() { printf 'wine-run: %s\n' "$*" >&2; exit 125; }
 
-prefix="" stop=0
+prefix="" stop=0 retry_silent=0
 while [ $# -gt 0 ]; do
   case $1 in
     --prefix) [ $# -ge 2 ] || die "--prefix needs a directory"; prefix=$2; shift 2 ;;
     --prefix=*) prefix=${1#--prefix=}; shift ;;
     --stop) stop=1; shift ;;
+    --retry-silent-failure) retry_silent=1; shift ;;
     --) shift; break ;;
     -*) die "unknown option $1" ;;
     *) break ;;
@@ -191,4 +198,32 @@ if [ -f "$1" ] && [ "$(pe_machine "$1")" = 014c ] && { [ "$WINE32" = "$WINE" ] |
 fi
 ensure_session
 exec 9>&-
-exec "$WINE" "$@"
+[ "$retry_silent" -eq 1 ] || exec "$WINE" "$@"
+
+# run_copying OUT ERR PROGRAM...: runs PROGRAM with its output passed on and copied to OUT and
+# ERR; still pipes, as without the copies. Returns the program's exit code.
+run_copying() {
+  local out=$1 err=$2 rc=0 err_copier
+  shift 2
+  exec 4> >(tee "$err" >&2)
+  err_copier=$!
+  # Called only as a condition, so a failing program does not end the script here.
+  "$WINE" "$@" 2>&4 4>&- | tee "$out"
+  rc=${PIPESTATUS[0]}
+  exec 4>&-
+  wait "$err_copier" || true
+  return "$rc"
+}
+
+copies=$(mktemp -d "$state/output.XXXXXX")
+trap 'rm -rf "$copies"' EXIT
+for attempt in 1 2; do
+  rc=0
+  run_copying "$copies/out" "$copies/err" "$@" || rc=$?
+  if [ "$rc" -eq 0 ] || [ -s "$copies/out" ] || [ -s "$copies/err" ] || [ "$attempt" -eq 2 ]; then
+    exit "$rc"
+  fi
+  note="$(date '+%F %T') exit code $rc without output: $*"
+  printf '%s\n' "$note" >>"$state/silent-failures.log"
+  printf 'wine-run: %s; starting it once more\n' "$note" >&2
+done
