@@ -1,17 +1,17 @@
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "settings_sandbox.h"
 
 double MemcpySeconds(size_t bytes) {
   std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
@@ -46,33 +46,8 @@ std::vector<uint8_t> CameraFrame(int32_t width, int32_t height) {
   return raw;
 }
 
-namespace {
-
-// Points the settings store at a new temporary folder for the life of the object.
-class TemporarySettingsFolder {
- public:
-  TemporarySettingsFolder()
-      : folder_((std::filesystem::temp_directory_path() / "rq-bench-XXXXXX").string()) {
-    ready_ = mkdtemp(&folder_[0]) != nullptr && setenv("XDG_CONFIG_HOME", folder_.c_str(), 1) == 0;
-  }
-  ~TemporarySettingsFolder() {
-    if (!ready_) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  TemporarySettingsFolder(const TemporarySettingsFolder&) = delete;
-  TemporarySettingsFolder& operator=(const TemporarySettingsFolder&) = delete;
-  bool Ready() const { return ready_; }
-
- private:
-  std::string folder_;
-  bool ready_ = false;
-};
-
-}  // namespace
-
 int RunBenchmarks(int argc, char** argv) {
-  const TemporarySettingsFolder settings;
+  const SettingsSandbox settings;
   if (!settings.Ready()) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs the imaging benchmarks of both Windows builds under Wine, x64 first, then x86, in a Wine
+# prefix of their own (the benchmarks keep their settings there). Needs built windows and
+# windows-x86 presets; arguments go to both benchmark programs (e.g. --benchmark_filter=Pipeline).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+prefix=$PWD/build/windows/benchprefix
+trap 'tools/wine-run.sh --stop --prefix "$prefix" >/dev/null 2>&1 || true' EXIT
+for preset in windows windows-x86; do
+  echo "== $preset"
+  tools/wine-run.sh --prefix "$prefix" "build/$preset/bench/rq_imaging_bench.exe" "$@"
+done
