@@ -90,6 +90,8 @@ void HeadlessClickButton(WindowHandle button) {
     }
     parent = Handle(found->parent);
     controlId = found->info.controlId;
+    // The mouse button's press gives the button the keyboard focus.
+    tree.focus = Key(button);
   }
   SendWindowMessage(parent, WM_COMMAND, Clicked(controlId), reinterpret_cast<LPARAM>(button));
 }

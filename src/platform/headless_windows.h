@@ -69,9 +69,9 @@ size_t PumpHeadlessMessages();
 size_t PendingHeadlessMessages(WindowHandle window);
 
 // What a user does, and what the window system makes of it.
-// A click on a button: an auto check box toggles, an auto radio button is checked and the other
-// auto radio buttons of its group cleared; then the parent hears WM_COMMAND with BN_CLICKED. A
-// disabled button ignores the click.
+// A click on a button: the button takes the keyboard focus, an auto check box toggles, an auto
+// radio button is checked and the other auto radio buttons of its group cleared; then the parent
+// hears WM_COMMAND with BN_CLICKED. A disabled button ignores the click.
 void HeadlessClickButton(WindowHandle button);
 // The slider's thumb put at position (kept within the range), then reported to the parent as
 // WM_HSCROLL (WM_VSCROLL for a vertical slider) with scrollCode and the position.

@@ -130,6 +130,21 @@ TEST_F(ExposurePage, SettingsThatCannotBeReadLeaveTheTemplatesState) {
   EXPECT_EQ(camera_.Calls(), (Calls{"SetShowAERect 1", "SetExposureCallback 1"}));
 }
 
+// Clicks and scrolls while the page loads its controls are not the user's.
+TEST_F(ExposurePage, IgnoresNotificationsBeforeItIsActivated) {
+  Make(CreateExposurePropertyPage);
+  ASSERT_EQ(SetSite(), S_OK);
+  ASSERT_EQ(Connect(), S_OK);
+  camera_.OnRead([this] {
+    if (Dialog() == nullptr) return;
+    ClickControl(Dialog(), IDC_EXPOSURE_DEFAULTS);
+    ScrollSlider(Dialog(), IDC_GAIN_SLIDER, 200, TB_THUMBPOSITION);
+  });
+  ASSERT_EQ(Activate(), S_OK);
+  camera_.OnRead(nullptr);
+  EXPECT_EQ(camera_.Calls(), (Calls{"SetShowAERect 1", "SetExposureCallback 1"}));
+}
+
 TEST_F(ExposurePage, AutoExposureLeavesOnlyTheTargetToTheUser) {
   OpenSettled();
   for (const int autoExposure : {1, 0}) {
