@@ -27,6 +27,45 @@ void SetRange(HWND dialog, int controlId, const pages::SliderRange& range) {
   platform::SetSliderRange(dialog, controlId, range.min, range.max, false);
 }
 
+// A slider's position and the label beside it that tells its value.
+void ShowValue(HWND dialog, int sliderId, int position, int labelId, const std::wstring& label) {
+  platform::SetSliderPosition(dialog, sliderId, position, true);
+  SetItemText(dialog, labelId, label);
+}
+
+void ShowTarget(HWND dialog, BYTE target) {
+  ShowValue(dialog, IDC_TARGET_SLIDER, target, IDC_TARGET_VALUE, pages::DecimalText(target));
+}
+
+void ShowGain(HWND dialog, USHORT gain) {
+  ShowValue(dialog, IDC_GAIN_SLIDER, gain, IDC_GAIN_VALUE, pages::GainLabel(gain));
+}
+
+// The vignetting sliders' labels show their positions.
+void ShowVignettingAmount(HWND dialog, int position) {
+  ShowValue(dialog, IDC_AMOUNT_SLIDER, position, IDC_AMOUNT_VALUE, pages::DecimalText(position));
+}
+
+void ShowVignettingMidPoint(HWND dialog, int position) {
+  ShowValue(dialog, IDC_MIDPOINT_SLIDER, position, IDC_MIDPOINT_VALUE,
+            pages::DecimalText(position));
+}
+
+// With auto exposure on, only the target is the user's.
+void ApplyEnablingRule(HWND dialog) {
+  const pages::ExposureControlsEnabled enabled =
+      pages::ExposureEnabling(platform::IsButtonChecked(dialog, IDC_AUTO_EXPOSURE));
+  platform::EnableControl(dialog, IDC_TARGET_SLIDER, enabled.targetSlider);
+  platform::EnableControl(dialog, IDC_TIME_SLIDER, enabled.timeSlider);
+  platform::EnableControl(dialog, IDC_TIME_BUTTON, enabled.timeButton);
+  platform::EnableControl(dialog, IDC_GAIN_SLIDER, enabled.gainSlider);
+}
+
+void EnableVignettingSliders(HWND dialog, bool enabled) {
+  platform::EnableControl(dialog, IDC_AMOUNT_SLIDER, enabled);
+  platform::EnableControl(dialog, IDC_MIDPOINT_SLIDER, enabled);
+}
+
 }  // namespace
 
 CExposurePropertyPage::CExposurePropertyPage(IUnknown* outer)
@@ -218,44 +257,10 @@ void CExposurePropertyPage::FollowCamera(HWND dialog) {
   if (SUCCEEDED(camera->GetExposureGain(&gain))) ShowGain(dialog, gain);
 }
 
-void CExposurePropertyPage::ApplyEnablingRule(HWND dialog) {
-  const pages::ExposureControlsEnabled enabled =
-      pages::ExposureEnabling(platform::IsButtonChecked(dialog, IDC_AUTO_EXPOSURE));
-  platform::EnableControl(dialog, IDC_TARGET_SLIDER, enabled.targetSlider);
-  platform::EnableControl(dialog, IDC_TIME_SLIDER, enabled.timeSlider);
-  platform::EnableControl(dialog, IDC_TIME_BUTTON, enabled.timeButton);
-  platform::EnableControl(dialog, IDC_GAIN_SLIDER, enabled.gainSlider);
-}
-
-void CExposurePropertyPage::ShowTarget(HWND dialog, BYTE target) {
-  platform::SetSliderPosition(dialog, IDC_TARGET_SLIDER, target, true);
-  SetItemText(dialog, IDC_TARGET_VALUE, pages::DecimalText(target));
-}
-
-void CExposurePropertyPage::ShowGain(HWND dialog, USHORT gain) {
-  platform::SetSliderPosition(dialog, IDC_GAIN_SLIDER, gain, true);
-  SetItemText(dialog, IDC_GAIN_VALUE, pages::GainLabel(gain));
-}
-
 void CExposurePropertyPage::ShowTime(HWND dialog, uint32_t timeUs) {
   platform::SetSliderPosition(dialog, IDC_TIME_SLIDER,
                               static_cast<int>(pages::TimeToSlider(timeUs)), true);
   timeButton_.ShowTime(timeUs);
-}
-
-void CExposurePropertyPage::ShowVignettingAmount(HWND dialog, int position) {
-  platform::SetSliderPosition(dialog, IDC_AMOUNT_SLIDER, position, true);
-  SetItemText(dialog, IDC_AMOUNT_VALUE, pages::DecimalText(position));
-}
-
-void CExposurePropertyPage::ShowVignettingMidPoint(HWND dialog, int position) {
-  platform::SetSliderPosition(dialog, IDC_MIDPOINT_SLIDER, position, true);
-  SetItemText(dialog, IDC_MIDPOINT_VALUE, pages::DecimalText(position));
-}
-
-void CExposurePropertyPage::EnableVignettingSliders(HWND dialog, bool enabled) {
-  platform::EnableControl(dialog, IDC_AMOUNT_SLIDER, enabled);
-  platform::EnableControl(dialog, IDC_MIDPOINT_SLIDER, enabled);
 }
 
 void CExposurePropertyPage::SetExposureDefaults(HWND dialog) {

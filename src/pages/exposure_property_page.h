@@ -42,14 +42,8 @@ class CExposurePropertyPage final : public CCameraPropertyPage {
   void OnSliderReleased(HWND dialog, int controlId);
   void FollowCamera(HWND dialog);
 
-  void ApplyEnablingRule(HWND dialog);
-  void ShowTarget(HWND dialog, BYTE target);
-  void ShowGain(HWND dialog, USHORT gain);
-  // Remembers the time as the current one and shows it on the slider and the button.
+  // Shows the time on the slider and the button; the current time is the caller's to set.
   void ShowTime(HWND dialog, uint32_t timeUs);
-  void ShowVignettingAmount(HWND dialog, int position);
-  void ShowVignettingMidPoint(HWND dialog, int position);
-  void EnableVignettingSliders(HWND dialog, bool enabled);
   void SetExposureDefaults(HWND dialog);
   void SetVignettingDefaults(HWND dialog);
   void ChooseExactTime(HWND dialog);
