@@ -154,6 +154,14 @@ INT_PTR CExposurePropertyPage::OnReceiveMessage(HWND dialog, UINT message, WPARA
       timeButton_.Attach(dialog);
       break;
     case WM_COMMAND:
+      if (Activated() && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDC_TIME_BUTTON) {
+        // The page may go with the dialog (see ChooseExactTime): the kit's answer is taken
+        // first, and nothing of the page is touched after the dialog.
+        const INT_PTR answer =
+            CCameraPropertyPage::OnReceiveMessage(dialog, message, wParam, lParam);
+        ChooseExactTime(dialog);
+        return answer;
+      }
       if (Activated() && HIWORD(wParam) == BN_CLICKED) OnClicked(dialog, LOWORD(wParam));
       break;
     case WM_HSCROLL:
@@ -190,9 +198,6 @@ void CExposurePropertyPage::OnClicked(HWND dialog, int controlId) {
     case IDC_AUTO_EXPOSURE:
       Camera()->SetAutoExposureEnable(CheckState(dialog, IDC_AUTO_EXPOSURE));
       ApplyEnablingRule(dialog);
-      break;
-    case IDC_TIME_BUTTON:
-      ChooseExactTime(dialog);
       break;
     case IDC_VIGNETTING: {
       const int vignetting = CheckState(dialog, IDC_VIGNETTING);
@@ -282,8 +287,8 @@ void CExposurePropertyPage::SetVignettingDefaults(HWND dialog) {
 }
 
 void CExposurePropertyPage::ChooseExactTime(HWND dialog) {
-  // The dialog's loop also delivers what was posted to the frame: a frame told to close meanwhile
-  // deactivates the page and lets go of it, which must wait until the dialog is done with it.
+  // The dialog's loop also delivers what was posted to the frame: a frame closed meanwhile
+  // deactivates the page and lets go of it, which has to wait until the dialog is done.
   AddRef();
   pages::ExposureTimeDialog chooser(LangId, currentTimeUs_);
   const std::optional<uint32_t> timeUs = chooser.Run(dialog);

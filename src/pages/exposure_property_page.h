@@ -46,6 +46,8 @@ class CExposurePropertyPage final : public CCameraPropertyPage {
   void ShowTime(HWND dialog, uint32_t timeUs);
   void SetExposureDefaults(HWND dialog);
   void SetVignettingDefaults(HWND dialog);
+  // Runs the Exposure Time dialog and takes the time chosen there. Holds a reference to the page
+  // meanwhile and lets go of it last: the page may be gone when this returns.
   void ChooseExactTime(HWND dialog);
 
   pages::ExposureTimeButton timeButton_;  // its hover flag and previous window procedure

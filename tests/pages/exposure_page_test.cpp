@@ -391,7 +391,7 @@ TEST_F(ExposurePage, TimeDialogOpensOnTheCurrentTime) {
     EXPECT_EQ(Text(platform::DialogItem(dialog, IDC_TIME_RANGE)), L"Range: [0.127, 60000.000] ms");
     const HWND edit = platform::DialogItem(dialog, IDC_TIME_EDIT);
     EXPECT_EQ(Text(edit), L"110.000");
-    EXPECT_EQ(platform::FocusedWindow(), edit);
+    EXPECT_EQ(FocusOnceActive(dialog), edit);
     int position = 0;
     platform::UpDownPosition(dialog, IDC_TIME_SPIN, position);
     EXPECT_EQ(position, 110000);
@@ -405,55 +405,76 @@ TEST_F(ExposurePage, TimeDialogOpensOnTheCurrentTime) {
   EXPECT_EQ(ItemText(IDC_TIME_BUTTON), L"110.000ms");
 }
 
-// OK takes only a valid text; a refused one is told in a message box, the focus goes back to the
-// edit and the dialog stays open.
-TEST_F(ExposurePage, TimeDialogTakesOnlyValidTexts) {
+// A refused text is told in a message box, the focus goes back to the edit, and the dialog stays
+// open for the next try; the camera hears nothing.
+TEST_F(ExposurePage, TimeDialogRefusesBadTextsAndStaysOpen) {
   OpenSettled();
   const struct {
     const wchar_t* typed;
-    const wchar_t* refusal;  // null: accepted
-    unsigned timeUs;
-  } cases[] = {
-      {L"0.127", nullptr, 127},
-      {L"0.126", L"The exposure time is out of range.", 0},
-      {L"60000.0001", nullptr, 60000000},
-      {L"60001", L"The exposure time is out of range.", 0},
-      {L" 5", nullptr, 5000},
-      {L"5 ", L"The exposure time is invalid.", 0},
-      {L"5ms", L"The exposure time is invalid.", 0},
-      {L"abc", L"The exposure time is invalid.", 0},
-      {L".", L"The exposure time is invalid.", 0},
-      {L"", L"The exposure time must not be empty.", 0},
+    const wchar_t* refusal;
+  } refused[] = {
+      {L"0.126", L"The exposure time is out of range."},
+      {L"60001", L"The exposure time is out of range."},
+      {L"5 ", L"The exposure time is invalid."},
+      {L"5ms", L"The exposure time is invalid."},
+      {L"abc", L"The exposure time is invalid."},
+      {L".", L"The exposure time is invalid."},
+      {L"", L"The exposure time must not be empty."},
   };
-  for (const auto& typed : cases) {
-    const std::wstring buttonBefore = ItemText(IDC_TIME_BUTTON);
-    WithTimeDialog([&](HWND dialog) {
+  WithTimeDialog([&](HWND dialog) {
+    for (const auto& typed : refused) {
       TypeText(dialog, IDC_TIME_EDIT, typed.typed);
       ClickControl(dialog, IDOK);
       const std::vector<SeenMessageBox> boxes = TakeMessageBoxes();
-      if (typed.refusal == nullptr) {
-        EXPECT_TRUE(boxes.empty()) << typed.typed;
-        EXPECT_FALSE(platform::IsWindowShown(dialog)) << typed.typed;
-        return;
-      }
       ASSERT_EQ(boxes.size(), 1u) << typed.typed;
       EXPECT_EQ(boxes[0].text, typed.refusal);
       EXPECT_EQ(boxes[0].caption, L"Error");
-      EXPECT_EQ(platform::FocusedWindow(), platform::DialogItem(dialog, IDC_TIME_EDIT));
-      EXPECT_TRUE(platform::IsWindowShown(dialog)) << "a refused text keeps the dialog open";
-      ClickControl(dialog, IDCANCEL);
+      EXPECT_EQ(FocusOnceActive(dialog), platform::DialogItem(dialog, IDC_TIME_EDIT))
+          << typed.typed;
+      EXPECT_TRUE(platform::IsWindowShown(dialog)) << typed.typed;
+    }
+    ClickControl(dialog, IDCANCEL);
+  });
+  PumpMessages();
+  EXPECT_TRUE(camera_.Calls().empty());
+  EXPECT_EQ(ItemText(IDC_TIME_BUTTON), L"110.000ms");
+}
+
+// OK closes the dialog on a valid text and the time reaches the camera, the button and the slider.
+TEST_F(ExposurePage, TimeDialogTakesValidTexts) {
+  OpenSettled();
+  const struct {
+    const wchar_t* typed;
+    unsigned timeUs;
+  } accepted[] = {{L"0.127", 127}, {L"60000.0001", 60000000}, {L" 5", 5000}};
+  for (const auto& typed : accepted) {
+    WithTimeDialog([&](HWND dialog) {
+      TypeText(dialog, IDC_TIME_EDIT, typed.typed);
+      ClickControl(dialog, IDOK);
+      EXPECT_TRUE(TakeMessageBoxes().empty()) << typed.typed;
+      EXPECT_FALSE(platform::IsWindowShown(dialog)) << typed.typed;
     });
     PumpMessages();
-    if (typed.refusal == nullptr) {
-      EXPECT_EQ(camera_.Calls(), Calls{"SetExposureTime " + std::to_string(typed.timeUs)});
-      EXPECT_EQ(ItemText(IDC_TIME_BUTTON), pages::ExposureTimeLabel(typed.timeUs));
-      EXPECT_EQ(Position(IDC_TIME_SLIDER), static_cast<int>(pages::TimeToSlider(typed.timeUs)));
-    } else {
-      EXPECT_TRUE(camera_.Calls().empty()) << typed.typed;
-      EXPECT_EQ(ItemText(IDC_TIME_BUTTON), buttonBefore);
-    }
+    EXPECT_EQ(camera_.Calls(), Calls{"SetExposureTime " + std::to_string(typed.timeUs)});
+    EXPECT_EQ(ItemText(IDC_TIME_BUTTON), pages::ExposureTimeLabel(typed.timeUs));
+    EXPECT_EQ(Position(IDC_TIME_SLIDER), static_cast<int>(pages::TimeToSlider(typed.timeUs)));
     camera_.ForgetCalls();
   }
+}
+
+// A frame that closes while the dialog is open takes the page away under it: the page lives on
+// until the dialog is done, then goes, and nothing reaches the camera.
+TEST_F(ExposurePage, FrameClosedWhileTheDialogIsOpen) {
+  OpenSettled();
+  WithTimeDialog([&](HWND dialog) {
+    ASSERT_EQ(page_->Deactivate(), S_OK);
+    page_->Release();
+    page_ = nullptr;
+    TypeText(dialog, IDC_TIME_EDIT, L"5.5");
+    ClickControl(dialog, IDOK);
+  });
+  EXPECT_EQ(camera_.Calls(), (Calls{"SetShowAERect 0", "SetExposureCallback 0"}));
+  EXPECT_EQ(camera_.OtherReferences(), 0u) << "the page is gone";
 }
 
 // The arrows continue from the typed time, a microsecond a step.

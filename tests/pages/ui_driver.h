@@ -40,6 +40,10 @@ void MoveMouseOnto(HWND dialog, int controlId);
 void MoveMouseOff(HWND dialog, int controlId);
 // The type of the dialog's button with the id: the low four bits of its style (BS_OWNERDRAW...).
 uint32_t ButtonType(HWND dialog, int controlId);
+// The window with the keyboard focus once the dialog is the active window: on Windows the
+// dialog is activated first, since other programs on the same screen (tests run side by side) may
+// have taken the activation, and with it the focus, meanwhile.
+HWND FocusOnceActive(HWND dialog);
 
 // Runs open, which opens a modal dialog, and while that dialog shows, drive on it; drive ends it
 // with the dialog's own buttons. A dialog that drive leaves open is closed afterwards, and a

@@ -62,6 +62,8 @@ uint32_t ButtonType(HWND dialog, int controlId) {
   return info.style & platform::kButtonTypeMask;
 }
 
+HWND FocusOnceActive(HWND) { return platform::FocusedWindow(); }
+
 void WithModalDialog(const std::function<void()>& open,
                      const std::function<void(HWND dialog)>& drive) {
   bool opened = false;

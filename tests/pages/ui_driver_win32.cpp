@@ -85,7 +85,11 @@ void DestroyFrameWindow(HWND frame) { DestroyWindow(frame); }
 HWND FirstChild(HWND parent) { return GetWindow(parent, GW_CHILD); }
 
 void ClickControl(HWND dialog, int controlId) {
-  SendMessageW(GetDlgItem(dialog, controlId), BM_CLICK, 0, 0);
+  const HWND button = GetDlgItem(dialog, controlId);
+  // A click activates the window it lands in, which another program on the same screen may have
+  // taken the activation from meanwhile.
+  SetActiveWindow(GetAncestor(button, GA_ROOT));
+  SendMessageW(button, BM_CLICK, 0, 0);
 }
 
 void ScrollSlider(HWND dialog, int controlId, int position, WORD scrollCode) {
@@ -144,6 +148,12 @@ void MoveMouseOff(HWND dialog, int controlId) {
 uint32_t ButtonType(HWND dialog, int controlId) {
   return static_cast<uint32_t>(GetWindowLongW(GetDlgItem(dialog, controlId), GWL_STYLE)) &
          BS_TYPEMASK;
+}
+
+HWND FocusOnceActive(HWND dialog) {
+  // An activated dialog gives the focus back to the control that had it when it lost it.
+  SetActiveWindow(dialog);
+  return GetFocus();
 }
 
 void WithModalDialog(const std::function<void()>& open,
