@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes a screenshot of each property page as the system's property frame shows it under Wine, on
-# a virtual screen (Xvfb), into docs/page-NAME.png (exposure, roi, histogram, misc, size), so the
-# pages can be seen before the module is installed. Builds the windows preset's page gallery first.
+# a virtual screen (Xvfb), into docs/page-NAME.png (exposure, roi, histogram, misc, size), and of
+# the Exposure Time dialog into docs/exposure-time-dialog.png, so the pages can be seen before the
+# module is installed. Builds the windows preset's page gallery first.
 #
 #   tools/page-screenshots.sh
 set -euo pipefail
@@ -31,15 +32,28 @@ shots=0
 coproc GALLERY { tools/wine-run.sh --prefix "$prefix" "$gallery"; }
 # Bash forgets the name once the gallery has ended.
 gallery_pid=$GALLERY_PID
-# The gallery prints "page NAME LEFT TOP RIGHT BOTTOM" once the page shows, then waits for a line.
-while read -r word name left top right bottom <&"${GALLERY[0]}"; do
-  [ "$word" = page ] || continue
+# The gallery prints "page NAME LEFT TOP RIGHT BOTTOM" once a page shows, "dialog NAME LEFT TOP
+# RIGHT BOTTOM TITLE" once a page's dialog does, then waits for a line.
+while read -r word name left top right bottom title <&"${GALLERY[0]}"; do
   bottom=${bottom%$'\r'}
-  xwd -root -silent -display "$display" |
-    convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "docs/page-$name.png"
-  echo "docs/page-$name.png"
+  title=${title%$'\r'}
+  case $word in
+    page)
+      picture=docs/page-$name.png
+      xwd -root -silent -display "$display" |
+        convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$picture"
+      ;;
+    dialog)
+      # Wine gives a modal dialog a window of its own that a picture of the whole screen leaves
+      # black: the dialog's window is taken by itself.
+      picture=docs/$name.png
+      xwd -name "$title" -silent -display "$display" | convert xwd:- "$picture"
+      ;;
+    *) continue ;;
+  esac
+  echo "$picture"
   shots=$((shots + 1))
   echo next >&"${GALLERY[1]}"
 done
 wait "$gallery_pid" || die "the gallery failed after $shots pictures"
-[ "$shots" -eq 5 ] || die "the gallery showed $shots pages, not 5"
+[ "$shots" -eq 6 ] || die "the gallery showed $shots pictures, not 6"

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "pages/camera_property_page.h"
+#include "pages/exposure_property_page.h"
 #include "pages/misc_property_page.h"
 #include "pages/size_property_page.h"
 
@@ -22,14 +23,14 @@ CUnknown* CreateSizePropertyPage(IUnknown* outer, HRESULT* result) {
   return Make<CSizePropertyPage>(result, outer);
 }
 
-// The Histogram, Exposure and ROI pages show their translated dialogs and hold the camera; their
-// controls come with their own classes.
+// The Histogram and ROI pages show their translated dialogs and hold the camera; their controls
+// come with their own classes.
 CUnknown* CreateHistogramPropertyPage(IUnknown* outer, HRESULT* result) {
   return Make<CCameraPropertyPage>(result, pages::kHistogramPage, outer);
 }
 
 CUnknown* CreateExposurePropertyPage(IUnknown* outer, HRESULT* result) {
-  return Make<CCameraPropertyPage>(result, pages::kExposurePage, outer);
+  return Make<CExposurePropertyPage>(result, outer);
 }
 
 CUnknown* CreateMiscPropertyPage(IUnknown* outer, HRESULT* result) {

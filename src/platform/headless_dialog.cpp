@@ -3,6 +3,8 @@
 #include "platform/headless_tree.h"
 #include "platform/page_dialog.h"
 #include "platform/window_messages.h"
+#include "platform/window_state.h"
+#include "platform/window_styles.h"
 
 namespace platform {
 
@@ -27,6 +29,54 @@ int PixelsX(int units) {
 }
 int PixelsY(int units) {
   return ScaleRounded(units, kHeadlessDialogBaseUnitY, kDialogUnitsPerBaseY);
+}
+
+// The dialog made from the template under parent, its messages handed to handler from
+// WM_INITDIALOG on; answer is the handler's to WM_INITDIALOG. Null when it cannot be made.
+HWND CreateHandledDialog(HWND parent, int templateId, DialogMessageHandler& handler,
+                         INT_PTR& answer) {
+  const HWND dialog = CreateHeadlessDialogFromResource(parent, templateId);
+  if (dialog == nullptr) return nullptr;
+  {
+    headless::Tree& tree = headless::TheTree();
+    std::lock_guard<std::mutex> hold(tree.lock);
+    headless::Window* made = headless::Find(tree, dialog);
+    made->procedure = headless::DialogProcedure;
+    made->dialogHandler = &handler;
+  }
+  answer = SendWindowMessage(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&handler));
+  return dialog;
+}
+
+// Guarded by the tree's lock.
+HeadlessModalDriver& TheModalDriver() {
+  static HeadlessModalDriver driver;
+  return driver;
+}
+
+// The keyboard focus to the dialog's first control that is a tab stop, shown and enabled.
+void FocusFirstTabStop(HWND dialog) {
+  headless::Tree& tree = headless::TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  const headless::Window* found = headless::Find(tree, dialog);
+  if (found == nullptr) return;
+  for (const uintptr_t child : found->children) {
+    const headless::Window& control = tree.windows.at(child);
+    if ((control.info.style & kStyleTabStop) != 0 && control.visible && control.enabled) {
+      tree.focus = child;
+      return;
+    }
+  }
+}
+
+// Whether EndModalDialog ended the dialog, and with which result.
+bool ModalEnded(HWND dialog, INT_PTR& result) {
+  headless::Tree& tree = headless::TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  const headless::Window* found = headless::Find(tree, dialog);
+  if (found == nullptr || !found->modalEnded) return false;
+  result = found->modalResult;
+  return true;
 }
 
 }  // namespace
@@ -67,17 +117,8 @@ WindowHandle CreateHeadlessDialogFromResource(WindowHandle parent, int templateI
 }
 
 HWND CreateModelessDialog(HWND parent, int templateId, DialogMessageHandler& handler) {
-  const HWND dialog = CreateHeadlessDialogFromResource(parent, templateId);
-  if (dialog == nullptr) return nullptr;
-  {
-    headless::Tree& tree = headless::TheTree();
-    std::lock_guard<std::mutex> hold(tree.lock);
-    headless::Window* made = headless::Find(tree, dialog);
-    made->procedure = headless::DialogProcedure;
-    made->dialogHandler = &handler;
-  }
-  SendWindowMessage(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&handler));
-  return dialog;
+  INT_PTR answer = 0;
+  return CreateHandledDialog(parent, templateId, handler, answer);
 }
 
 void DestroyDialog(HWND dialog) {
@@ -98,6 +139,43 @@ bool MeasureDialog(int templateId, int& width, int& height) {
   width = pixels.right - pixels.left;
   height = pixels.bottom - pixels.top;
   return true;
+}
+
+INT_PTR RunModalDialog(HWND /*owner*/, int templateId, DialogMessageHandler& handler) {
+  // A top-level window, as a modal dialog is; its owner plays no part in the headless layer.
+  INT_PTR focusFirst = 0;
+  const HWND dialog = CreateHandledDialog(nullptr, templateId, handler, focusFirst);
+  if (dialog == nullptr) return -1;
+  ShowWindowAs(dialog, SW_SHOW);
+  if (focusFirst != 0) FocusFirstTabStop(dialog);
+  HeadlessModalDriver driver;
+  {
+    headless::Tree& tree = headless::TheTree();
+    std::lock_guard<std::mutex> hold(tree.lock);
+    driver = TheModalDriver();
+  }
+  INT_PTR result = -1;
+  if (driver && !ModalEnded(dialog, result)) driver(dialog);
+  if (!ModalEnded(dialog, result)) result = -1;
+  DestroyDialog(dialog);
+  return result;
+}
+
+void EndModalDialog(HWND dialog, INT_PTR result) {
+  headless::Tree& tree = headless::TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (headless::Window* found = headless::Find(tree, dialog)) {
+    found->modalEnded = true;
+    found->modalResult = result;
+    found->visible = false;
+  }
+}
+
+HeadlessModalDriver SetHeadlessModalDriver(HeadlessModalDriver driver) {
+  headless::Tree& tree = headless::TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  TheModalDriver().swap(driver);
+  return driver;
 }
 
 }  // namespace platform

@@ -1,10 +1,11 @@
-// The user's clicks, slider moves and keys on the headless window layer, turned into the messages
-// the window system sends for them.
+// The user's clicks, slider moves, typing and keys on the headless window layer, turned into the
+// messages the window system sends for them.
 
 #include "platform/dialog_controls.h"
 #include "platform/headless_tree.h"
 #include "platform/window_messages.h"
 #include "platform/window_styles.h"
+#include "platform/window_system.h"
 
 namespace platform {
 
@@ -89,6 +90,8 @@ void HeadlessClickButton(WindowHandle button) {
     }
     parent = Handle(found->parent);
     controlId = found->info.controlId;
+    // The mouse button's press gives the button the keyboard focus.
+    tree.focus = Key(button);
   }
   SendWindowMessage(parent, WM_COMMAND, Clicked(controlId), reinterpret_cast<LPARAM>(button));
 }
@@ -115,6 +118,47 @@ void HeadlessDialogKey(WindowHandle dialog, WindowHandle target, WPARAM key) {
     return;
   }
   SendWindowMessage(target, WM_KEYDOWN, key, 0);
+}
+
+void HeadlessTypeText(WindowHandle edit, const wchar_t* text) {
+  headless::Window seen;
+  const HWND parent = ParentOf(edit, seen);
+  if (parent == nullptr) return;
+  WriteWindowText(edit, text);
+  SendWindowMessage(parent, WM_COMMAND,
+                    MAKEWPARAM(static_cast<WORD>(seen.info.controlId), EN_CHANGE),
+                    reinterpret_cast<LPARAM>(edit));
+}
+
+void HeadlessClickUpDownArrow(WindowHandle upDown, bool up) {
+  headless::Window seen;
+  const HWND parent = ParentOf(upDown, seen);
+  if (parent == nullptr) return;
+  const int controlId = seen.info.controlId;
+  // The control steps from the buddy's number when it shows one.
+  int position = 0;
+  UpDownPosition(parent, controlId, position);
+  const bool rising = seen.rangeMaximum >= seen.rangeMinimum;
+  const int low = rising ? seen.rangeMinimum : seen.rangeMaximum;
+  const int high = rising ? seen.rangeMaximum : seen.rangeMinimum;
+  const bool increase = up == rising;
+  if (increase && position < high) ++position;
+  if (!increase && position > low) --position;
+  SetUpDownPosition(parent, controlId, position);
+  const auto control = reinterpret_cast<LPARAM>(upDown);
+  // Only the low 16 bits of the position fit beside the code.
+  SendWindowMessage(parent, WM_VSCROLL,
+                    MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(LOWORD(position))), control);
+  SendWindowMessage(parent, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), control);
+}
+
+void HeadlessReleaseSlider(WindowHandle slider) {
+  headless::Window seen;
+  const HWND parent = ParentOf(slider, seen);
+  if (parent == nullptr) return;
+  NMHDR released{slider, static_cast<UINT_PTR>(seen.info.controlId), NM_RELEASEDCAPTURE};
+  SendWindowMessage(parent, WM_NOTIFY, static_cast<WPARAM>(seen.info.controlId),
+                    reinterpret_cast<LPARAM>(&released));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@ LRESULT EditProcedure(HWND, UINT message, WPARAM, LPARAM) {
 }
 
 LRESULT ButtonProcedure(HWND button, UINT message, WPARAM, LPARAM) {
+  if (message == WM_PAINT) RecordPainting(button, HeadlessPainting::Kind::System);
   if (message != WM_GETDLGCODE) return 0;
   HeadlessWindowInfo info;
   if (!GetHeadlessWindowInfo(button, info)) return 0;
@@ -75,6 +76,12 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 bool IsClass(const Window& window, const wchar_t* className) {
   return window.info.className == className;
+}
+
+void RecordPainting(HWND window, HeadlessPainting::Kind kind) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (Window* found = Find(tree, window)) found->painting = {kind, found->text};
 }
 
 }  // namespace headless

@@ -34,6 +34,14 @@ struct Window {
   int rangeMinimum = 0;
   int rangeMaximum = 100;
   int position = 0;
+  // Painting (platform/label_button.h): repaints asked for, whether a mouse-leave notice is due,
+  // and what WM_PAINT painted last.
+  size_t invalidations = 0;
+  bool tracksMouseLeave = false;
+  HeadlessPainting painting;
+  // Modal dialogs: set by EndModalDialog.
+  bool modalEnded = false;
+  INT_PTR modalResult = 0;
 };
 
 struct PostedMessage {
@@ -77,6 +85,9 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Whether a class is one of the standard controls, in the window system's spelling.
 bool IsClass(const Window& window, const wchar_t* className);
+
+// Keeps what the window painted for WM_PAINT, with its text as it is now.
+void RecordPainting(HWND window, HeadlessPainting::Kind kind);
 
 }  // namespace headless
 }  // namespace platform

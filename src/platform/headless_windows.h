@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,9 @@ size_t PumpHeadlessMessages();
 size_t PendingHeadlessMessages(WindowHandle window);
 
 // What a user does, and what the window system makes of it.
-// A click on a button: an auto check box toggles, an auto radio button is checked and the other
-// auto radio buttons of its group cleared; then the parent hears WM_COMMAND with BN_CLICKED. A
-// disabled button ignores the click.
+// A click on a button: the button takes the keyboard focus, an auto check box toggles, an auto
+// radio button is checked and the other auto radio buttons of its group cleared; then the parent
+// hears WM_COMMAND with BN_CLICKED. A disabled button ignores the click.
 void HeadlessClickButton(WindowHandle button);
 // The slider's thumb put at position (kept within the range), then reported to the parent as
 // WM_HSCROLL (WM_VSCROLL for a vertical slider) with scrollCode and the position.
@@ -79,5 +80,40 @@ void HeadlessScrollSlider(WindowHandle slider, int position, WORD scrollCode);
 // that answers WM_GETDLGCODE with DLGC_WANTALLKEYS gets WM_KEYDOWN; otherwise Enter presses the
 // dialog's default push button (dialog hears WM_COMMAND with its id), and other keys go to target.
 void HeadlessDialogKey(WindowHandle dialog, WindowHandle target, WPARAM key);
+// Text typed into an edit: the edit's text becomes text, and its parent hears WM_COMMAND with
+// EN_CHANGE.
+void HeadlessTypeText(WindowHandle edit, const wchar_t* text);
+// A click on an up-down control's up or down arrow: the position moves one step within the range
+// (the up arrow toward the range's second end), a buddy that shows the number is rewritten, and the
+// parent hears WM_VSCROLL with SB_THUMBPOSITION and the position, then with SB_ENDSCROLL.
+void HeadlessClickUpDownArrow(WindowHandle upDown, bool up);
+// The mouse button let go of a slider that it dragged or clicked: its parent hears WM_NOTIFY with
+// NM_RELEASEDCAPTURE.
+void HeadlessReleaseSlider(WindowHandle slider);
+// The mouse moved over the window (WM_MOUSEMOVE; a disabled window hears nothing), or left it:
+// WM_MOUSELEAVE reaches only a window that asked for it (platform::TrackMouseLeave), once per
+// asking, as on Windows.
+void HeadlessMouseMove(WindowHandle window);
+void HeadlessMouseLeave(WindowHandle window);
+
+// What a window painted when it last heard WM_PAINT: nothing yet, the system's painting of a
+// standard control, or its text as a label (platform::PaintButtonAsLabel).
+struct HeadlessPainting {
+  enum class Kind { None, System, Label };
+  Kind kind = Kind::None;
+  std::wstring text;
+};
+// The window system asks the window to paint itself (WM_PAINT).
+void HeadlessPaint(WindowHandle window);
+HeadlessPainting LastHeadlessPainting(WindowHandle window);
+// How often the window was asked to repaint (platform::InvalidateWindow).
+size_t HeadlessInvalidations(WindowHandle window);
+
+// Runs, in place of the window system's modal loop, while a modal dialog is open
+// (platform::RunModalDialog), on the dialog's thread: the user's work on the dialog, which ends it
+// with one of its buttons. A dialog still open when the driver returns is destroyed and its run
+// answers -1, as does every modal dialog while there is no driver. Returns the driver before.
+using HeadlessModalDriver = std::function<void(WindowHandle dialog)>;
+HeadlessModalDriver SetHeadlessModalDriver(HeadlessModalDriver driver);
 
 }  // namespace platform

@@ -21,7 +21,8 @@ const DLGTEMPLATE* FindTemplate(int templateId) {
 }
 
 // The handler rides in on WM_INITDIALOG and is kept in the dialog's user slot; the messages
-// before it (WM_SETFONT) and after DestroyDialog cleared the slot reach no handler.
+// before it (WM_SETFONT) and after DestroyDialog cleared the slot reach no handler. Modeless and
+// modal dialogs alike.
 INT_PTR CALLBACK PageDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
   auto* handler = reinterpret_cast<DialogMessageHandler*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -62,5 +63,14 @@ bool MeasureDialog(int templateId, int& width, int& height) {
   height = rect.bottom - rect.top;
   return true;
 }
+
+INT_PTR RunModalDialog(HWND owner, int templateId, DialogMessageHandler& handler) {
+  const DLGTEMPLATE* dialog = FindTemplate(templateId);
+  if (dialog == nullptr || !RegisterCommonControls()) return -1;
+  return DialogBoxIndirectParamW(OwnModule(), dialog, owner, PageDialogProcedure,
+                                 reinterpret_cast<LPARAM>(&handler));
+}
+
+void EndModalDialog(HWND dialog, INT_PTR result) { EndDialog(dialog, result); }
 
 }  // namespace platform

@@ -39,6 +39,13 @@ struct MSG {
 using LPMSG = MSG*;
 using LPCRECT = const RECT*;
 
+// What WM_NOTIFY points at: the control that notifies, its id, and the notification.
+struct NMHDR {
+  HWND hwndFrom;
+  UINT_PTR idFrom;
+  UINT code;
+};
+
 // What WM_STYLECHANGING points at: the style before and the one about to be set, which the
 // window may change.
 struct STYLESTRUCT {

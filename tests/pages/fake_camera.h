@@ -6,13 +6,22 @@
 // can make things happen while a page loads its controls. Methods no page calls yet answer
 // E_NOTIMPL.
 //
+// As the camera does, it calls the registered exposure callback after every change of exposure
+// time or gain: on the caller's thread for the setters, on a thread of its own when it changes
+// them itself (ChangeExposureOnCameraThread, and auto exposure once ConvergeUnderAutoExposure has
+// set where it leads).
+//
 // Threads: any; calls and state are guarded, so a test may inspect them from another thread while
 // a frame runs the pages.
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "filter/rq5500_interfaces.h"
@@ -23,6 +32,9 @@ namespace pages_test {
 class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
  public:
   explicit FakeCamera(std::vector<CLSID> pages = {}) : pages_(std::move(pages)) {}
+  ~FakeCamera() { StopConverging(); }
+  FakeCamera(const FakeCamera&) = delete;
+  FakeCamera& operator=(const FakeCamera&) = delete;
 
   // What the pages have set; also what the getters answer.
   struct Settings {
@@ -32,6 +44,18 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     int vFlip = 0;
   };
 
+  // The settings of the Exposure page, in the camera's units.
+  struct ExposureSettings {
+    int autoExposure = 0;
+    BYTE target = 120;
+    unsigned timeUs = 110000;
+    USHORT gain = 100;
+    int vignetting = 0;
+    double amount = 0.0;
+    double midPoint = 0.125;
+    int showAERect = 0;
+  };
+
   Settings Get() const {
     std::lock_guard<std::mutex> hold(lock_);
     return settings_;
@@ -39,6 +63,36 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   void Set(const Settings& settings) {
     std::lock_guard<std::mutex> hold(lock_);
     settings_ = settings;
+  }
+  ExposureSettings GetExposure() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return exposure_;
+  }
+  // Changes the settings as another client would: without a notice.
+  void SetExposure(const ExposureSettings& exposure) {
+    std::lock_guard<std::mutex> hold(lock_);
+    exposure_ = exposure;
+  }
+  // The exposure callback and its argument as registered now; false when none is.
+  bool RegisteredCallback(ExposureCallback& callback, void*& argument) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    callback = callback_;
+    argument = callbackArgument_;
+    return callback_ != nullptr;
+  }
+  // What the camera's auto exposure does: a new time and gain, then the notice, on the camera's
+  // own thread (which has ended when this returns).
+  void ChangeExposureOnCameraThread(unsigned timeUs, USHORT gain) {
+    std::thread([&] {
+      ChangeExposure(timeUs, gain);
+      Notify();
+    }).join();
+  }
+  // From now on, switching auto exposure on lets time and gain converge to these in the given
+  // number of steps, each with its notice, on the camera's own thread.
+  void ConvergeUnderAutoExposure(unsigned timeUs, USHORT gain, int steps) {
+    std::lock_guard<std::mutex> hold(lock_);
+    goal_ = {timeUs, gain, steps};
   }
   // The setter calls so far, oldest first.
   std::vector<std::string> Calls() const {
@@ -86,22 +140,86 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     return Get().highestFrameRateLevel;
   }
   STDMETHODIMP GetFrameRate(BYTE* level) override {
-    return Answer(level, [](const Settings& s) { return s.frameRateLevel; });
+    return Answer(level, [&] { return Get().frameRateLevel; });
   }
   STDMETHODIMP SetFrameRate(BYTE level) override {
-    return Change("SetFrameRate", level, [&](Settings& s) { s.frameRateLevel = level; });
+    return Change("SetFrameRate", level, [&] { settings_.frameRateLevel = level; });
   }
   STDMETHODIMP GetHFlip(int* flip) override {
-    return Answer(flip, [](const Settings& s) { return s.hFlip; });
+    return Answer(flip, [&] { return Get().hFlip; });
   }
   STDMETHODIMP SetHFlip(int flip) override {
-    return Change("SetHFlip", flip, [&](Settings& s) { s.hFlip = flip; });
+    return Change("SetHFlip", flip, [&] { settings_.hFlip = flip; });
   }
   STDMETHODIMP GetVFlip(int* flip) override {
-    return Answer(flip, [](const Settings& s) { return s.vFlip; });
+    return Answer(flip, [&] { return Get().vFlip; });
   }
   STDMETHODIMP SetVFlip(int flip) override {
-    return Change("SetVFlip", flip, [&](Settings& s) { s.vFlip = flip; });
+    return Change("SetVFlip", flip, [&] { settings_.vFlip = flip; });
+  }
+
+  // The settings of the Exposure page.
+  STDMETHODIMP SetExposureCallback(ExposureCallback callback, void* argument) override {
+    Change("SetExposureCallback", callback != nullptr ? 1 : 0, [&] {
+      callback_ = callback;
+      callbackArgument_ = argument;
+    });
+    return S_OK;
+  }
+  STDMETHODIMP GetAutoExposureEnable(int* enable) override {
+    return Answer(enable, [&] { return GetExposure().autoExposure; });
+  }
+  STDMETHODIMP SetAutoExposureEnable(int enable) override {
+    Change("SetAutoExposureEnable", enable, [&] { exposure_.autoExposure = enable; });
+    if (enable != 0) {
+      StartConverging();
+    } else {
+      StopConverging();
+    }
+    return S_OK;
+  }
+  STDMETHODIMP GetAutoExposureTarget(BYTE* target) override {
+    return Answer(target, [&] { return GetExposure().target; });
+  }
+  STDMETHODIMP SetAutoExposureTarget(BYTE target) override {
+    return Change("SetAutoExposureTarget", target, [&] { exposure_.target = target; });
+  }
+  STDMETHODIMP GetExposureTime(unsigned* timeUs) override {
+    return Answer(timeUs, [&] { return GetExposure().timeUs; });
+  }
+  STDMETHODIMP SetExposureTime(unsigned timeUs) override {
+    Change("SetExposureTime", timeUs, [&] { exposure_.timeUs = timeUs; });
+    Notify();
+    return S_OK;
+  }
+  STDMETHODIMP GetExposureGain(USHORT* gain) override {
+    return Answer(gain, [&] { return GetExposure().gain; });
+  }
+  STDMETHODIMP SetExposureGain(USHORT gain) override {
+    Change("SetExposureGain", gain, [&] { exposure_.gain = gain; });
+    Notify();
+    return S_OK;
+  }
+  STDMETHODIMP SetShowAERect(int show) override {
+    return Change("SetShowAERect", show, [&] { exposure_.showAERect = show; });
+  }
+  STDMETHODIMP SetVignettingEnable(int enable) override {
+    return Change("SetVignettingEnable", enable, [&] { exposure_.vignetting = enable; });
+  }
+  STDMETHODIMP GetVignettingEnable(int* enable) override {
+    return Answer(enable, [&] { return GetExposure().vignetting; });
+  }
+  STDMETHODIMP SetVignettingAmount(double amount) override {
+    return Change("SetVignettingAmount", amount, [&] { exposure_.amount = amount; });
+  }
+  STDMETHODIMP GetVignettingAmount(double* amount) override {
+    return Answer(amount, [&] { return GetExposure().amount; });
+  }
+  STDMETHODIMP SetVignettingMidPoint(double midPoint) override {
+    return Change("SetVignettingMidPoint", midPoint, [&] { exposure_.midPoint = midPoint; });
+  }
+  STDMETHODIMP GetVignettingMidPoint(double* midPoint) override {
+    return Answer(midPoint, [&] { return GetExposure().midPoint; });
   }
 
   // Not used by any page yet.
@@ -111,22 +229,10 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   STDMETHODIMP GetSizeIndex(int*) override { return E_NOTIMPL; }
   STDMETHODIMP AutoLevelRange() override { return E_NOTIMPL; }
   STDMETHODIMP RequestHistogram(HistogramCallback, void*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetExposureCallback(ExposureCallback, void*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetAutoExposureEnable(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetAutoExposureEnable(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetAutoExposureTarget(BYTE*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetAutoExposureTarget(BYTE) override { return E_NOTIMPL; }
   STDMETHODIMP Reserved11(int, int) override { return E_NOTIMPL; }
   STDMETHODIMP SetMeasureRect(const RECT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetMeasureRect(RECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetShowAERect(int) override { return E_NOTIMPL; }
   STDMETHODIMP GetShowAERect(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetVignettingEnable(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetVignettingEnable(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetVignettingAmount(double) override { return E_NOTIMPL; }
-  STDMETHODIMP GetVignettingAmount(double*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetVignettingMidPoint(double) override { return E_NOTIMPL; }
-  STDMETHODIMP GetVignettingMidPoint(double*) override { return E_NOTIMPL; }
   STDMETHODIMP Reserved22(int) override { return E_NOTIMPL; }
   STDMETHODIMP Reserved23(int) override { return E_NOTIMPL; }
   STDMETHODIMP SetHue(int) override { return E_NOTIMPL; }
@@ -135,10 +241,6 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   STDMETHODIMP GetSaturation(int*) override { return E_NOTIMPL; }
   STDMETHODIMP SetBrightness(int) override { return E_NOTIMPL; }
   STDMETHODIMP GetBrightness(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetExposureTime(unsigned*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetExposureTime(unsigned) override { return E_NOTIMPL; }
-  STDMETHODIMP GetExposureGain(USHORT*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetExposureGain(USHORT) override { return E_NOTIMPL; }
   STDMETHODIMP SetLevelRange(BYTE[4], BYTE[4]) override { return E_NOTIMPL; }
   STDMETHODIMP GetLevelRange(BYTE[4], BYTE[4]) override { return E_NOTIMPL; }
   STDMETHODIMP GetContrast(int*) override { return E_NOTIMPL; }
@@ -179,19 +281,81 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     Read();
     if (out == nullptr) return E_POINTER;
     if (failReads_) return E_FAIL;
-    *out = static_cast<Value>(pick(Get()));
+    *out = static_cast<Value>(pick());
     return S_OK;
   }
-  template <typename Apply>
-  HRESULT Change(const char* method, int argument, Apply apply) {
+  // Whole numbers as they are, fractions to six digits ("-1.0472").
+  template <typename Argument>
+  static std::string ArgumentText(Argument argument) {
+    if constexpr (std::is_floating_point_v<Argument>) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", argument);
+      return text;
+    } else {
+      return std::to_string(argument);
+    }
+  }
+  template <typename Argument, typename Apply>
+  HRESULT Change(const char* method, Argument argument, Apply apply) {
     std::lock_guard<std::mutex> hold(lock_);
-    calls_.push_back(std::string(method) + " " + std::to_string(argument));
-    apply(settings_);
+    calls_.push_back(std::string(method) + " " + ArgumentText(argument));
+    apply();
     return S_OK;
+  }
+
+  void ChangeExposure(unsigned timeUs, USHORT gain) {
+    std::lock_guard<std::mutex> hold(lock_);
+    exposure_.timeUs = timeUs;
+    exposure_.gain = gain;
+  }
+  // Calls the registered callback, outside the lock, as the camera does.
+  void Notify() {
+    ExposureCallback callback = nullptr;
+    void* argument = nullptr;
+    if (RegisteredCallback(callback, argument)) callback(argument);
+  }
+
+  // Auto exposure's walk to its goal, one step at a time.
+  struct Goal {
+    unsigned timeUs = 0;
+    USHORT gain = 0;
+    int steps = 0;
+  };
+  static constexpr std::chrono::milliseconds kStepPause{20};
+  void StartConverging() {
+    StopConverging();
+    const Goal goal = [&] {
+      std::lock_guard<std::mutex> hold(lock_);
+      return goal_;
+    }();
+    if (goal.steps <= 0) return;
+    const ExposureSettings start = GetExposure();
+    stopConverging_ = false;
+    converging_ = std::thread([this, goal, start] {
+      for (int step = 1; step <= goal.steps && !stopConverging_; ++step) {
+        const auto between = [&](long long from, long long to) {
+          return from + (to - from) * step / goal.steps;
+        };
+        ChangeExposure(static_cast<unsigned>(between(start.timeUs, goal.timeUs)),
+                       static_cast<USHORT>(between(start.gain, goal.gain)));
+        Notify();
+        std::this_thread::sleep_for(kStepPause);
+      }
+    });
+  }
+  void StopConverging() {
+    stopConverging_ = true;
+    if (converging_.joinable()) converging_.join();
   }
 
   mutable std::mutex lock_;
   Settings settings_;
+  ExposureSettings exposure_;
+  ExposureCallback callback_ = nullptr;
+  void* callbackArgument_ = nullptr;
+  Goal goal_;
+  std::thread converging_;
+  std::atomic<bool> stopConverging_{false};
   std::vector<std::string> calls_;
   std::atomic<bool> failReads_{false};
   std::function<void()> onRead_;

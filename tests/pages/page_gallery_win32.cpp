@@ -1,8 +1,9 @@
 // Shows each property page in the system's property frame, one after the other, for
 // tools/page-screenshots.sh: the filter's four pages, then the pin's Size page, on a camera
-// stand-in with plausible settings. For each page it prints "page NAME LEFT TOP RIGHT BOTTOM" (the
-// frame's place on the screen) and waits for a line on its input before it goes on; it ends with 0
-// once every page was shown.
+// stand-in with plausible settings, and after the Exposure page its Exposure Time dialog. For each
+// page it prints "page NAME LEFT TOP RIGHT BOTTOM" (the frame's place on the screen), for the
+// dialog "dialog NAME LEFT TOP RIGHT BOTTOM TITLE" (the dialog's place and caption), and waits for
+// a line on its input before it goes on; it ends with 0 once everything was shown.
 
 #include <windows.h>
 
@@ -23,11 +24,44 @@ using pages_test::FrameDriver;
 constexpr LCID kEnglishLocale = 0x0409;
 // Time for the frame's drawing to reach the screen before it is taken.
 constexpr DWORD kSettleMs = 500;
+constexpr int kTitleCapacity = 128;
 
 struct Page {
   const char* name;
   int shownControl;
+  // A button of the page that opens a dialog to show as well, with that dialog's name and one of
+  // its controls; none when openedBy is 0.
+  int openedBy = 0;
+  const char* dialogName = nullptr;
+  int dialogControl = 0;
 };
+
+// Lets the screen catch up with the window, prints where it is (and, for a dialog, its caption),
+// and waits for the go-ahead; false when the input ended.
+bool Offer(const char* kind, const char* name, HWND window, bool withTitle) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(kSettleMs);
+  RECT place{};
+  GetWindowRect(window, &place);
+  wchar_t title[kTitleCapacity] = L"";
+  if (withTitle) GetWindowTextW(window, title, kTitleCapacity);
+  std::printf("%s %s %ld %ld %ld %ld %ls\n", kind, name, place.left, place.top, place.right,
+              place.bottom, title);
+  std::fflush(stdout);
+  char answer[16];
+  return std::fgets(answer, sizeof answer, stdin) != nullptr;
+}
+
+// Opens the page's dialog, offers it and closes it with Cancel; false when it did not show.
+bool OfferDialog(const FrameDriver& driver, const Page& page) {
+  // Posted: the dialog's modal loop runs inside the click's handling on the frame's thread.
+  PostMessageW(driver.ShownControl(page.openedBy), BM_CLICK, 0, 0);
+  const HWND dialog = driver.WaitForDialog(page.dialogControl);
+  if (dialog == nullptr) return false;
+  const bool offered = Offer("dialog", page.dialogName, dialog, true);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  return pages_test::WaitUntil([&] { return !IsWindow(dialog); }) && offered;
+}
 
 // Shows the frame on camera and offers each of its pages in turn; false when one did not show.
 bool ShowPages(FakeCamera& camera, const std::vector<Page>& pages) {
@@ -40,16 +74,10 @@ bool ShowPages(FakeCamera& camera, const std::vector<Page>& pages) {
     SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
     allShown = true;
     for (size_t index = 0; index < pages.size() && allShown; ++index) {
-      allShown = driver.SelectPage(static_cast<int>(index), pages[index].shownControl);
-      RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      Sleep(kSettleMs);
-      RECT place{};
-      GetWindowRect(frame, &place);
-      std::printf("page %s %ld %ld %ld %ld\n", pages[index].name, place.left, place.top,
-                  place.right, place.bottom);
-      std::fflush(stdout);
-      char answer[16];
-      if (std::fgets(answer, sizeof answer, stdin) == nullptr) allShown = false;
+      const Page& page = pages[index];
+      allShown = driver.SelectPage(static_cast<int>(index), page.shownControl) &&
+                 Offer("page", page.name, frame, false) &&
+                 (page.openedBy == 0 || OfferDialog(driver, page));
     }
     driver.PressOk();
   });
@@ -69,9 +97,16 @@ int main() {
     FakeCamera filter({CLSID_RQ5500ExposurePage, CLSID_RQ5500ROIPage, CLSID_RQ5500HistogramPage,
                        CLSID_RQ5500MiscPage});
     filter.Set({1, 1, 0, 1});
+    FakeCamera::ExposureSettings exposure;
+    exposure.timeUs = 33000;
+    exposure.gain = 150;
+    exposure.vignetting = 1;
+    exposure.amount = 0.5;
+    filter.SetExposure(exposure);
     FakeCamera pin({CLSID_RQ5500SizePage});
     done = classes.Served() &&
-           ShowPages(filter, {{"exposure", IDC_AUTO_EXPOSURE},
+           ShowPages(filter, {{"exposure", IDC_AUTO_EXPOSURE, IDC_TIME_BUTTON,
+                               "exposure-time-dialog", IDC_TIME_EDIT},
                               {"roi", IDC_ROI_AREA},
                               {"histogram", IDC_HISTOGRAM_REFRESH},
                               {"misc", IDC_HORIZONTAL_FLIP}}) &&

@@ -14,15 +14,6 @@ namespace {
 constexpr DWORD kWaitMs = 30000;
 constexpr DWORD kPollMs = 20;
 
-template <typename Found>
-bool WaitFor(Found found) {
-  for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
-    if (found()) return true;
-    Sleep(kPollMs);
-  }
-  return found();
-}
-
 struct Search {
   int controlId;
   HWND found;
@@ -35,15 +26,41 @@ BOOL CALLBACK FindShownControl(HWND window, LPARAM search) {
   return FALSE;
 }
 
-BOOL CALLBACK FindShownDialog(HWND window, LPARAM found) {
+bool IsShownDialog(HWND window) {
   wchar_t className[16] = L"";
   GetClassNameW(window, className, 16);
-  if (!IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
+  return IsWindowVisible(window) && std::wstring(className) == L"#32770";
+}
+
+BOOL CALLBACK FindShownDialog(HWND window, LPARAM found) {
+  if (!IsShownDialog(window)) return TRUE;
   *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
 }
 
+struct DialogSearch {
+  HWND frame;
+  int controlId;
+  HWND found;
+};
+
+BOOL CALLBACK FindOpenedDialog(HWND window, LPARAM search) {
+  auto* wanted = reinterpret_cast<DialogSearch*>(search);
+  if (window == wanted->frame || !IsShownDialog(window)) return TRUE;
+  if (GetDlgItem(window, wanted->controlId) == nullptr) return TRUE;
+  wanted->found = window;
+  return FALSE;
+}
+
 }  // namespace
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
+    if (done()) return true;
+    Sleep(kPollMs);
+  }
+  return done();
+}
 
 ServedPageClasses::ServedPageClasses() {
   for (int i = 0; i < kPages; ++i) {
@@ -84,7 +101,7 @@ HRESULT ShowPropertyFrame(IUnknown* object, LCID locale) {
 }
 
 bool FrameDriver::WaitForFrame() {
-  return WaitFor([this] {
+  return WaitUntil([this] {
     EnumThreadWindows(frameThread_, FindShownDialog, reinterpret_cast<LPARAM>(&frame_));
     return frame_ != nullptr;
   });
@@ -108,7 +125,7 @@ std::wstring FrameDriver::PageTitle(int index) const {
 
 bool FrameDriver::SelectPage(int index, int controlId) {
   SendMessageW(frame_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0);
-  return WaitFor([&] { return ShownControl(controlId) != nullptr; });
+  return WaitUntil([&] { return ShownControl(controlId) != nullptr; });
 }
 
 HWND FrameDriver::ShownControl(int controlId) const {
@@ -118,5 +135,14 @@ HWND FrameDriver::ShownControl(int controlId) const {
 }
 
 void FrameDriver::PressOk() const { PostMessageW(frame_, PSM_PRESSBUTTON, PSBTN_OK, 0); }
+
+HWND FrameDriver::WaitForDialog(int controlId) const {
+  DialogSearch search{frame_, controlId, nullptr};
+  WaitUntil([&] {
+    EnumThreadWindows(frameThread_, FindOpenedDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  });
+  return search.found;
+}
 
 }  // namespace pages_test

@@ -4,6 +4,7 @@
 // object with the object's own page list, and a driver that works the frame from another thread
 // while the frame's own (modal) loop runs on the thread that showed it.
 
+#include <functional>
 #include <string>
 
 #include "platform/com.h"
@@ -32,6 +33,10 @@ class ServedPageClasses {
 // language; returns when the frame is closed.
 HRESULT ShowPropertyFrame(IUnknown* object, LCID locale);
 
+// Waits until done() holds, checking it every few milliseconds; false when it still does not after
+// a time long enough for a Wine prefix that has just started.
+bool WaitUntil(const std::function<bool()>& done);
+
 // Works the frame that another thread shows. Every call waits for the frame's thread to handle it.
 class FrameDriver {
  public:
@@ -49,6 +54,9 @@ class FrameDriver {
   HWND ShownControl(int controlId) const;
   // What the frame's OK button does.
   void PressOk() const;
+  // A shown dialog of the frame's thread other than the frame (one that a page opened), with the
+  // control; waits for it, null when none showed in time.
+  HWND WaitForDialog(int controlId) const;
 
  private:
   const DWORD frameThread_;

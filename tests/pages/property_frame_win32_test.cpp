@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "exposure_frame_win32.h"
 #include "fake_camera.h"
 #include "filter/page_class_ids.h"
 #include "kit/unknown.h"
@@ -29,6 +31,19 @@ constexpr LCID kGermanLocale = 0x0407;
 const std::vector<CLSID> kFilterPages = {CLSID_RQ5500ExposurePage, CLSID_RQ5500ROIPage,
                                          CLSID_RQ5500HistogramPage, CLSID_RQ5500MiscPage};
 const std::vector<CLSID> kPinPages = {CLSID_RQ5500SizePage};
+
+using Calls = std::vector<std::string>;
+
+// The calls among calls to the named methods, in their order.
+Calls CallsTo(const Calls& calls, std::initializer_list<std::string> methods) {
+  Calls chosen;
+  for (const std::string& call : calls) {
+    for (const std::string& method : methods) {
+      if (call.compare(0, method.size() + 1, method + " ") == 0) chosen.push_back(call);
+    }
+  }
+  return chosen;
+}
 
 class PropertyFrame : public testing::Test {
  protected:
@@ -100,8 +115,21 @@ TEST_F(PropertyFrame, FilterShowsItsFourPagesAndTheyReachTheCamera) {
     EXPECT_EQ(level, 1);
   });
   // The key's press and its release are two notifications, each passed on.
-  EXPECT_EQ(filter.Calls(),
-            (std::vector<std::string>{"SetHFlip 1", "SetFrameRate 1", "SetFrameRate 1"}));
+  EXPECT_EQ(CallsTo(filter.Calls(), {"SetHFlip", "SetVFlip", "SetFrameRate"}),
+            (Calls{"SetHFlip 1", "SetFrameRate 1", "SetFrameRate 1"}));
+}
+
+// The page shows the auto-exposure rectangle from its activation until the frame closes.
+TEST_F(PropertyFrame, ExposurePageFollowsAutoExposureAndTakesATypedTime) {
+  FakeCamera filter(kFilterPages);
+  filter.ConvergeUnderAutoExposure(40000, 250, 5);
+  WithFrame(filter, [&](FrameDriver& frame) { WorkExposurePage(frame, &filter); });
+  EXPECT_EQ(CallsTo(filter.Calls(), {"SetAutoExposureEnable", "SetExposureTime", "SetShowAERect"}),
+            (Calls{"SetShowAERect 1", "SetAutoExposureEnable 0", "SetAutoExposureEnable 1",
+                   "SetAutoExposureEnable 0", "SetExposureTime 25500", "SetShowAERect 0"}));
+  ExposureCallback callback = nullptr;
+  void* argument = nullptr;
+  EXPECT_FALSE(filter.RegisteredCallback(callback, argument)) << "notices withdrawn";
 }
 
 TEST_F(PropertyFrame, PinShowsTheSizePage) {

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "platform/dialog_controls.h"
 #include "platform/headless_windows.h"
 #include "platform/window_styles.h"
@@ -33,6 +35,55 @@ void PressDialogKey(HWND dialog, HWND target, WPARAM key) {
 }
 
 void PumpMessages() { platform::PumpHeadlessMessages(); }
+
+void TypeText(HWND dialog, int controlId, const wchar_t* text) {
+  platform::HeadlessTypeText(platform::DialogItem(dialog, controlId), text);
+}
+
+void StepUpDown(HWND dialog, int controlId, bool up) {
+  platform::HeadlessClickUpDownArrow(platform::DialogItem(dialog, controlId), up);
+}
+
+void ReleaseSlider(HWND dialog, int controlId) {
+  platform::HeadlessReleaseSlider(platform::DialogItem(dialog, controlId));
+}
+
+void MoveMouseOnto(HWND dialog, int controlId) {
+  platform::HeadlessMouseMove(platform::DialogItem(dialog, controlId));
+}
+
+void MoveMouseOff(HWND dialog, int controlId) {
+  platform::HeadlessMouseLeave(platform::DialogItem(dialog, controlId));
+}
+
+uint32_t ButtonType(HWND dialog, int controlId) {
+  platform::HeadlessWindowInfo info;
+  platform::GetHeadlessWindowInfo(platform::DialogItem(dialog, controlId), info);
+  return info.style & platform::kButtonTypeMask;
+}
+
+HWND FocusOnceActive(HWND) { return platform::FocusedWindow(); }
+
+void WithModalDialog(const std::function<void()>& open,
+                     const std::function<void(HWND dialog)>& drive) {
+  bool opened = false;
+  const platform::HeadlessModalDriver before =
+      platform::SetHeadlessModalDriver([&](platform::WindowHandle dialog) {
+        opened = true;
+        drive(dialog);
+      });
+  open();
+  platform::SetHeadlessModalDriver(before);
+  EXPECT_TRUE(opened) << "no modal dialog opened";
+}
+
+std::vector<SeenMessageBox> TakeMessageBoxes() {
+  std::vector<SeenMessageBox> seen;
+  for (const platform::ShownMessageBox& box : platform::TakeShownMessageBoxes()) {
+    seen.push_back({box.text, box.caption});
+  }
+  return seen;
+}
 
 SIZE WindowSize(HWND window) {
   platform::HeadlessWindowInfo info;

@@ -1,6 +1,78 @@
+#include <gtest/gtest.h>
+
 #include "ui_driver.h"
 
 namespace pages_test {
+
+namespace {
+
+// How soon a modal dialog's drive starts, and how often message boxes are looked for while it
+// runs; the timers fire within the dialogs' own modal loops.
+constexpr UINT kDriveDelayMs = 10;
+constexpr UINT kMessageBoxPollMs = 20;
+// The id of a message box's text.
+constexpr int kMessageBoxTextId = 0xFFFF;
+constexpr int kTextCapacity = 512;
+
+// The WithModalDialog in progress on the test's thread, where its timers run too.
+struct ModalRun {
+  const std::function<void(HWND)>* drive = nullptr;
+  HWND dialog = nullptr;
+};
+ModalRun* g_modalRun = nullptr;
+std::vector<SeenMessageBox> g_seenBoxes;
+
+struct DialogSearch {
+  HWND skip;
+  HWND found;
+};
+
+BOOL CALLBACK FindShownDialog(HWND window, LPARAM search) {
+  auto* wanted = reinterpret_cast<DialogSearch*>(search);
+  wchar_t className[16] = L"";
+  GetClassNameW(window, className, 16);
+  if (window == wanted->skip || !IsWindowVisible(window) || std::wstring(className) != L"#32770") {
+    return TRUE;
+  }
+  wanted->found = window;
+  return FALSE;
+}
+
+// A shown top-level dialog of this thread other than skip (a modal dialog or a message box), or
+// null. A modal loop shows its dialog only once its queue has run empty.
+HWND ShownDialog(HWND skip) {
+  DialogSearch search{skip, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), FindShownDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+VOID CALLBACK AnswerMessageBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_modalRun == nullptr) return;
+  const HWND box = ShownDialog(g_modalRun->dialog);
+  if (box == nullptr) return;
+  wchar_t text[kTextCapacity] = L"";
+  wchar_t caption[kTextCapacity] = L"";
+  GetDlgItemTextW(box, kMessageBoxTextId, text, kTextCapacity);
+  GetWindowTextW(box, caption, kTextCapacity);
+  g_seenBoxes.push_back({text, caption});
+  SendMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+VOID CALLBACK DriveModalDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  ModalRun* run = g_modalRun;
+  if (run == nullptr || run->dialog != nullptr) return;
+  const HWND dialog = ShownDialog(nullptr);
+  if (dialog == nullptr) return;
+  KillTimer(nullptr, timer);
+  run->dialog = dialog;
+  const UINT_PTR answering = SetTimer(nullptr, 0, kMessageBoxPollMs, AnswerMessageBox);
+  (*run->drive)(dialog);
+  KillTimer(nullptr, answering);
+  // Ended dialogs are hidden at once.
+  if (IsWindow(dialog) && IsWindowVisible(dialog)) EndDialog(dialog, -1);
+}
+
+}  // namespace
 
 HWND MakeFrameWindow() {
   const HWND frame = CreateWindowExW(0, L"Static", L"Frame", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600,
@@ -13,7 +85,11 @@ void DestroyFrameWindow(HWND frame) { DestroyWindow(frame); }
 HWND FirstChild(HWND parent) { return GetWindow(parent, GW_CHILD); }
 
 void ClickControl(HWND dialog, int controlId) {
-  SendMessageW(GetDlgItem(dialog, controlId), BM_CLICK, 0, 0);
+  const HWND button = GetDlgItem(dialog, controlId);
+  // A click activates the window it lands in, which another program on the same screen may have
+  // taken the activation from meanwhile.
+  SetActiveWindow(GetAncestor(button, GA_ROOT));
+  SendMessageW(button, BM_CLICK, 0, 0);
 }
 
 void ScrollSlider(HWND dialog, int controlId, int position, WORD scrollCode) {
@@ -39,6 +115,63 @@ void PumpMessages() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+void TypeText(HWND dialog, int controlId, const wchar_t* text) {
+  SetDlgItemTextW(dialog, controlId, text);
+}
+
+void StepUpDown(HWND dialog, int controlId, bool up) {
+  // The arrow keys in the buddy edit step the control as its arrows do (UDS_ARROWKEYS).
+  const auto buddy =
+      reinterpret_cast<HWND>(SendMessageW(GetDlgItem(dialog, controlId), UDM_GETBUDDY, 0, 0));
+  const WPARAM key = up ? VK_UP : VK_DOWN;
+  SendMessageW(buddy, WM_KEYDOWN, key, 0);
+  SendMessageW(buddy, WM_KEYUP, key, 0);
+}
+
+void ReleaseSlider(HWND dialog, int controlId) {
+  NMHDR released{GetDlgItem(dialog, controlId), static_cast<UINT_PTR>(controlId),
+                 NM_RELEASEDCAPTURE};
+  SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(controlId),
+               reinterpret_cast<LPARAM>(&released));
+}
+
+void MoveMouseOnto(HWND dialog, int controlId) {
+  SendMessageW(GetDlgItem(dialog, controlId), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+}
+
+void MoveMouseOff(HWND dialog, int controlId) {
+  SendMessageW(GetDlgItem(dialog, controlId), WM_MOUSELEAVE, 0, 0);
+}
+
+uint32_t ButtonType(HWND dialog, int controlId) {
+  return static_cast<uint32_t>(GetWindowLongW(GetDlgItem(dialog, controlId), GWL_STYLE)) &
+         BS_TYPEMASK;
+}
+
+HWND FocusOnceActive(HWND dialog) {
+  // An activated dialog gives the focus back to the control that had it when it lost it.
+  SetActiveWindow(dialog);
+  return GetFocus();
+}
+
+void WithModalDialog(const std::function<void()>& open,
+                     const std::function<void(HWND dialog)>& drive) {
+  ModalRun run;
+  run.drive = &drive;
+  g_modalRun = &run;
+  const UINT_PTR driving = SetTimer(nullptr, 0, kDriveDelayMs, DriveModalDialog);
+  open();
+  KillTimer(nullptr, driving);
+  g_modalRun = nullptr;
+  EXPECT_NE(run.dialog, nullptr) << "no modal dialog opened";
+}
+
+std::vector<SeenMessageBox> TakeMessageBoxes() {
+  std::vector<SeenMessageBox> seen;
+  seen.swap(g_seenBoxes);
+  return seen;
 }
 
 SIZE WindowSize(HWND window) {

@@ -87,6 +87,7 @@ TEST(HeadlessControls, ClicksCheckRadioButtonsWithinTheirGroup) {
   EXPECT_FALSE(platform::IsButtonChecked(dialog, 1));
   EXPECT_TRUE(platform::IsButtonChecked(dialog, 2));
   EXPECT_TRUE(platform::IsButtonChecked(dialog, 3)) << "another group";
+  EXPECT_EQ(platform::FocusedWindow(), platform::DialogItem(dialog, 2)) << "the last one clicked";
   // A disabled button takes no click, and its parent hears nothing.
   platform::EnableControl(dialog, 1, false);
   EXPECT_FALSE(platform::IsControlEnabled(dialog, 1));
