@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control_fixture.h"
+#include "histogram_recorder.h"
 
 namespace filter_test {
 namespace {
@@ -82,29 +83,10 @@ TEST_P(ControlStreamingTest, ExposureAndGainBrightenTheFrames) {
   EXPECT_EQ(graph_->Stop(), S_OK);
 }
 
-struct Histograms {
-  std::atomic<int> calls{0};
-  std::atomic<std::thread::id> thread{};
-  double sums[4] = {};
-};
-
-void RQ5500_CALLBACK TakeHistograms(const double* grey, const double* red, const double* green,
-                                    const double* blue, void* argument) {
-  auto* histograms = static_cast<Histograms*>(argument);
-  const double* const all[4] = {grey, red, green, blue};
-  for (int h = 0; h < 4; ++h) {
-    double sum = 0;
-    for (int bin = 0; bin < 256; ++bin) sum += all[h][bin];
-    histograms->sums[h] = sum;
-  }
-  histograms->thread.store(std::this_thread::get_id());
-  histograms->calls.fetch_add(1);
-}
-
 TEST_P(ControlStreamingTest, HistogramsComeOnceOnTheStreamingThread) {
   StartStream();
-  Histograms histograms;
-  ASSERT_EQ(Vexlo()->RequestHistogram(&TakeHistograms, &histograms), S_OK);
+  HistogramRecord histograms;
+  ASSERT_EQ(Vexlo()->RequestHistogram(&RecordHistograms, &histograms), S_OK);
   ASSERT_TRUE(WaitUntil([&] { return histograms.calls.load() > 0; }));
   SettledMean();
   EXPECT_EQ(histograms.calls.load(), 1) << "one request, one call";

@@ -2,12 +2,12 @@
 // this process: connected by the graph to its Sample Grabber, which has no allocator of its own,
 // with and without a Null Renderer behind it; and steered while it streams by a client that finds
 // the filter and its pin in the graph, as an application does.
-#include <atomic>
 #include <memory>
 #include <vector>
 
 #include "filter/rq5500_interfaces.h"
 #include "filter_fixture.h"
+#include "histogram_recorder.h"
 #include "wine_grabber.h"
 
 namespace filter_test {
@@ -111,23 +111,6 @@ class WineGraphClientTest : public WineGraphTest {
 // Brighter by this much in grey levels shows the change took effect.
 constexpr double kBrighter = 10;
 
-struct HistogramCall {
-  std::atomic<int> calls{0};
-  std::atomic<DWORD> thread{0};
-  double sums[4] = {};
-};
-
-void RQ5500_CALLBACK TakeHistograms(const double* grey, const double* red, const double* green,
-                                    const double* blue, void* argument) {
-  auto* call = static_cast<HistogramCall*>(argument);
-  const double* const all[4] = {grey, red, green, blue};
-  for (int h = 0; h < 4; ++h) {
-    for (int bin = 0; bin < 256; ++bin) call->sums[h] += all[h][bin];
-  }
-  call->thread.store(GetCurrentThreadId());
-  call->calls.fetch_add(1);
-}
-
 TEST_F(WineGraphClientTest, SteersTheStreamThroughTheFilterAndItsPin) {
   IVexlo* filterSide = From<IVexlo>(found_, IID_IVexlo);
   IVexlo* pinSide = From<IVexlo>(peer_, IID_IVexlo);
@@ -148,10 +131,10 @@ TEST_F(WineGraphClientTest, SteersTheStreamThroughTheFilterAndItsPin) {
   ASSERT_EQ(pinProcAmp->Set(VideoProcAmp_Gain, 300, VideoProcAmp_Flags_Manual), S_OK);
   EXPECT_TRUE(BrighterThan(exposed + kBrighter)) << "Video ProcAmp's gain, from " << exposed;
 
-  HistogramCall histograms;
-  ASSERT_EQ(pinSide->RequestHistogram(&TakeHistograms, &histograms), S_OK);
+  HistogramRecord histograms;
+  ASSERT_EQ(pinSide->RequestHistogram(&RecordHistograms, &histograms), S_OK);
   ASSERT_TRUE(WaitUntil([&] { return histograms.calls.load() > 0; }));
-  const DWORD streamingThread = graph_->callback.Samples().back().thread;
+  const std::thread::id streamingThread = graph_->callback.Samples().back().thread;
   SettledMean();
   EXPECT_EQ(histograms.calls.load(), 1);
   EXPECT_EQ(histograms.thread.load(), streamingThread);

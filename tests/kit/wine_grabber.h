@@ -8,6 +8,7 @@
 #include <qedit.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -31,8 +32,8 @@ struct GrabbedSample {
   REFERENCE_TIME end;
   LONG length;
   BYTE first;
-  double mean;   // of the sampled bytes
-  DWORD thread;  // that delivered it
+  double mean;             // of the sampled bytes
+  std::thread::id thread;  // that delivered it
 };
 
 // Counts and records what the grabber saw, on the streaming thread.
@@ -60,7 +61,7 @@ class GrabberCallback final : public ISampleGrabberCB {
       for (LONG at = 0; at < record.length; at += kMeanStride, ++count) sum += data[at];
       record.mean = sum / count;
     }
-    record.thread = GetCurrentThreadId();
+    record.thread = std::this_thread::get_id();
     std::lock_guard<std::mutex> guard(lock_);
     samples_.push_back(record);
     return S_OK;
