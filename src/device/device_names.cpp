@@ -1,6 +1,7 @@
 #include "device/device_names.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #include "device/device_backend.h"
 #include "device/link_protocol.h"
@@ -30,18 +31,11 @@ bool InstancePresent(unsigned instance, uint16_t productId) {
 
 bool ParseInstanceString(const wchar_t* text, uint16_t& instance, uint16_t& productId) {
   if (text == nullptr || text[0] == L'\0') return false;
-  // The string is ASCII when it is one of ours; anything else cannot match.
-  char narrow[64];
-  size_t length = 0;
-  for (; text[length] != L'\0'; ++length) {
-    const auto code = static_cast<uint32_t>(text[length]);
-    if (length + 1 >= sizeof narrow || code > 0x7F) return false;
-    narrow[length] = static_cast<char>(text[length]);
-  }
-  narrow[length] = '\0';
+  // Read in place: the format decides how far the string is read, so whatever follows the two
+  // numbers, of any length and in any characters, is never looked at.
   unsigned short number = 0;
   unsigned short product = 0;
-  if (std::sscanf(narrow, "vexlo-%hu-%4hx", &number, &product) != 2) return false;
+  if (std::swscanf(text, L"vexlo-%hu-%4hx", &number, &product) != 2) return false;
   instance = number;
   productId = product;
   return true;

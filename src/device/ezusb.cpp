@@ -46,9 +46,8 @@ bool CEzusb::OpenDevice(uint16_t productId) {
   if (productId == 0) return false;
   // A handle left by an earlier failed open is released, not overwritten.
   CloseHandle();
-  if (requestedInstance_ != kNoInstance && OpenPath(DevicePath(requestedInstance_, productId))) {
-    return true;
-  }
+  const uint16_t requested = requestedInstance_;
+  if (requested != kNoInstance && OpenPath(DevicePath(requested, productId))) return true;
   for (unsigned n = 0; n < kInstanceCount; ++n) {
     if (!driver_->DeviceNamePresent(DeviceName(n, productId))) continue;
     if (OpenPath(DevicePath(n, productId))) return true;

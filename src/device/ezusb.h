@@ -84,7 +84,8 @@ class CEzusb {
   uint16_t secondaryProductId_;
   // Relaxed: register writes from control threads may meet a stream stop that closes it.
   platform::Relaxed<platform::DeviceHandle> handle_{platform::kInvalidDevice};
-  uint16_t requestedInstance_ = kNoInstance;
+  // Relaxed: an application may choose while a stream start opens the camera.
+  platform::Relaxed<uint16_t> requestedInstance_{kNoInstance};
   platform::Relaxed<uint8_t> deviceFailed_{0};
   uint16_t linkWord_;
   platform::Relaxed<bool> opened_{false};

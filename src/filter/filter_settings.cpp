@@ -37,3 +37,9 @@ int32_t ReadFactorySetting(const SettingsPlaces& places) {
   CloseSettingsKey(key);
   return static_cast<int32_t>(mode);
 }
+
+void WriteFactorySetting(const SettingsPlaces& places, int32_t mode) {
+  const SettingsKey key = OpenSettingsKey(places.factoryKeyPath, platform::KeyAccess::kFull);
+  WriteSettingToKey(key, kFactoryName, static_cast<uint32_t>(mode), nullptr, nullptr);
+  CloseSettingsKey(key);
+}

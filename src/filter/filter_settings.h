@@ -27,3 +27,6 @@ uint8_t ReadFrameRateSetting(const SettingsPlaces& places);
 void WriteFrameRateSetting(const SettingsPlaces& places, uint32_t level);
 // "Factory" clamped to 0..1; 0 when it is missing or not a 32-bit value.
 int32_t ReadFactorySetting(const SettingsPlaces& places);
+// Stores mode as "Factory", in the typed store alone. Diagnostic programs set it in their own
+// places.
+void WriteFactorySetting(const SettingsPlaces& places, int32_t mode);

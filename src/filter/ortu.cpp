@@ -17,10 +17,13 @@ constexpr const wchar_t* kFilterName = L"RQ5500";
 
 // In the order the filter answers them; anything else is the kit's.
 const InterfaceRow<COrtu> kOrtuInterfaces[] = {
-    // IVexlo, IVexloInstance, IVexloInternal and IVexloSerialNumber come first.
+    {&IID_IVexlo, &AsInterface<COrtu, IVexlo>},
+    {&IID_IVexloInstance, &AsInterface<COrtu, IVexloInstance>},
+    {&IID_IVexloInternal, &AsInterface<COrtu, IVexloInternal>},
+    {&IID_IVexloSerialNumber, &AsInterface<COrtu, IVexloSerialNumber>},
     {&IID_ISpecifyPropertyPages, &AsInterface<COrtu, ISpecifyPropertyPages>},
     {&IID_IAMFilterMiscFlags, &AsInterface<COrtu, IAMFilterMiscFlags>},
-    // IAMVideoProcAmp comes last.
+    {&IID_IAMVideoProcAmp, &AsInterface<COrtu, IAMVideoProcAmp>},
 };
 
 const CLSID* const kFilterPages[] = {&CLSID_RQ5500ExposurePage, &CLSID_RQ5500ROIPage,

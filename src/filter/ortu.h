@@ -8,8 +8,8 @@
 //
 // Threads:
 // - application and graph threads: construction and destruction, the state commands,
-// QueryInterface,
-//   the media types and size selection, the page list and flags;
+//   QueryInterface, the media types and size selection, the page list and flags, and the control
+//   interfaces (whose own threads contract is OrtuControls');
 // - the pin's streaming thread: StartAcquisition, BeginPlay, DeliverFrame, StopAcquisition;
 // - the acquisition thread: AcquisitionLoop, and in it the engine's CaptureFrame.
 // Locks (no thread ever holds two of them):
@@ -29,9 +29,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "filter/control_methods.h"
+#include "filter/control_trace.h"
 #include "filter/filter_settings.h"
 #include "filter/frame_ring.h"
+#include "filter/ortu_controls.h"
 #include "filter/sample_clock.h"
+#include "filter/video_proc_amp_impl.h"
 #include "kit/media_type.h"
 #include "kit/source.h"
 #include "platform/dshow.h"
@@ -44,9 +48,13 @@ class CommUsbRq5500;
 class CPushPinOrtu;
 
 class COrtu final : public CSource,
-                    // The camera control interfaces join here, ahead of the page list.
+                    public IVexlo,
+                    public IVexloInternal,
+                    public IVexloSerialNumber,
                     public ISpecifyPropertyPages,
-                    public IAMFilterMiscFlags {
+                    public IAMFilterMiscFlags,
+                    public IAMVideoProcAmpImpl<COrtu>,
+                    public IVexloInstance {
  public:
   // The class factory's creation function: a filter with the product's settings places.
   static CUnknown* CreateInstance(IUnknown* outer, HRESULT* result);
@@ -67,6 +75,19 @@ class COrtu final : public CSource,
   // IAMFilterMiscFlags: a source.
   STDMETHODIMP_(ULONG) GetMiscFlags() override;
 
+  // IVexlo, IVexloInternal, IVexloSerialNumber and IVexloInstance: each call is noted for tests
+  // that check which method a slot reaches, then done by the filter's controls.
+#define RQ_CONTROL_ENTRY(target, result, method, parameters, arguments) \
+  STDMETHODIMP_(result) method parameters override {                    \
+    NoteControlMethod(#method);                                         \
+    return target.method arguments;                                     \
+  }
+  RQ_IVEXLO_METHODS(RQ_CONTROL_ENTRY, controls_)
+  RQ_IVEXLO_INTERNAL_METHODS(RQ_CONTROL_ENTRY, controls_)
+  RQ_IVEXLO_SERIAL_NUMBER_METHODS(RQ_CONTROL_ENTRY, controls_)
+  RQ_IVEXLO_INSTANCE_METHODS(RQ_CONTROL_ENTRY, controls_)
+#undef RQ_CONTROL_ENTRY
+
   // Streaming thread: the pin's activation, entry into its delivery loop, one sample, and its
   // deactivation. Activations nest: only the first starts and the last stops.
   bool StartAcquisition();
@@ -83,8 +104,9 @@ class COrtu final : public CSource,
   HRESULT BuildMediaType(int position, CMediaType* mediaType);
   HRESULT CheckOutputType(const AM_MEDIA_TYPE* mediaType) const;
   HRESULT AcceptOutputType(const AM_MEDIA_TYPE* mediaType);
-  // The selected output size; under the state lock.
+  // The selected output size: read from any thread, changed under the state lock.
   int SizeIndex() const { return sizeIndex_; }
+  // Takes the state lock.
   void SelectSize(int index);
   bool FormatSet() const { return formatSet_; }
   void MarkFormatSet() { formatSet_ = true; }
@@ -111,13 +133,15 @@ class COrtu final : public CSource,
   int32_t playCount_ = 0;    // under startLock_
   platform::Mutex startLock_;
   platform::Mutex deviceLock_;
-  int sizeIndex_ = 0;  // under the state lock
+  // Changed under the state lock; the control interfaces read it from any thread.
+  platform::Relaxed<int32_t> sizeIndex_{0};
   int32_t factoryMode_ = 0;
   bool formatSet_ = false;  // under the state lock; once set, never cleared
   // Written under the state lock, read by CheckOutputType without it.
   platform::Relaxed<int32_t> frameWidth_{0};
   platform::Relaxed<int32_t> frameHeight_{0};
   SampleClock sampleClock_;  // streaming thread
+  OrtuControls controls_{*this};
   platform::Event wake_{platform::EventReset::Auto};
   platform::Event frameReady_{platform::EventReset::Auto};
   platform::Event stop_{platform::EventReset::Manual};

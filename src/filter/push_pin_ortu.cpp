@@ -19,7 +19,10 @@ const InterfaceRow<CPushPinOrtu> kPinInterfaces[] = {
     {&IID_IAMStreamConfig, &AsInterface<CPushPinOrtu, IAMStreamConfig>},
     {&IID_IKsPropertySet, &AsInterface<CPushPinOrtu, IKsPropertySet>},
     {&IID_ISpecifyPropertyPages, &AsInterface<CPushPinOrtu, ISpecifyPropertyPages>},
-    // IVexlo, IVexloInternal, IVexloSerialNumber and IAMVideoProcAmp follow.
+    {&IID_IVexlo, &AsInterface<CPushPinOrtu, IVexlo>},
+    {&IID_IVexloInternal, &AsInterface<CPushPinOrtu, IVexloInternal>},
+    {&IID_IVexloSerialNumber, &AsInterface<CPushPinOrtu, IVexloSerialNumber>},
+    {&IID_IAMVideoProcAmp, &AsInterface<CPushPinOrtu, IAMVideoProcAmp>},
 };
 
 const CLSID* const kPinPages[] = {&CLSID_RQ5500SizePage};
@@ -83,3 +86,9 @@ HRESULT CPushPinOrtu::OnThreadStartPlay() { return Ortu().BeginPlay(); }
 STDMETHODIMP CPushPinOrtu::Notify(IBaseFilter*, Quality) { return E_FAIL; }
 
 STDMETHODIMP CPushPinOrtu::GetPages(CAUUID* pages) { return HandOutPages(kPinPages, pages); }
+
+IVexlo& CPushPinOrtu::ForwardedVexlo() const { return Ortu(); }
+
+IVexloInternal& CPushPinOrtu::ForwardedInternal() const { return Ortu(); }
+
+IVexloSerialNumber& CPushPinOrtu::ForwardedSerialNumber() const { return Ortu(); }

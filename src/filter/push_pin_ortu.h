@@ -7,7 +7,8 @@
 //
 // Threads:
 // - graph and application threads: connection (GetMediaType, CheckMediaType, SetMediaType,
-//   DecideBufferSize), IAMStreamConfig, IKsPropertySet, the page list, QueryInterface;
+//   DecideBufferSize), IAMStreamConfig, IKsPropertySet, the page list, QueryInterface, the
+//   control interfaces (the filter's, passed on);
 // - the kit's worker, the streaming thread: OnThreadCreate, OnThreadStartPlay, the delivery loop
 //   with FillBuffer, OnThreadDestroy. It never takes the filter's state lock.
 // Locks: GetMediaType (through the filter), SetMediaType (through the filter), DecideBufferSize
@@ -16,6 +17,8 @@
 //
 // References: AddRef and Release go to the filter, which owns the pin.
 
+#include "filter/impl_interface.h"
+#include "filter/video_proc_amp_impl.h"
 #include "kit/source_stream.h"
 #include "platform/dshow.h"
 
@@ -24,9 +27,9 @@ class COrtu;
 class CPushPinOrtu final : public CSourceStream,
                            public IAMStreamConfig,
                            public IKsPropertySet,
-                           public ISpecifyPropertyPages
-// The camera control interfaces, forwarded to the filter, join here.
-{
+                           public ISpecifyPropertyPages,
+                           public CImplInterface<CPushPinOrtu>,
+                           public IAMVideoProcAmpImpl<CPushPinOrtu> {
  public:
   // *result becomes E_OUTOFMEMORY when the filter could not take the pin.
   CPushPinOrtu(HRESULT* result, COrtu* filter);
@@ -73,7 +76,17 @@ class CPushPinOrtu final : public CSourceStream,
   // ISpecifyPropertyPages: the Size page.
   STDMETHODIMP GetPages(CAUUID* pages) override;
 
+  // IKsPropertySet and IAMVideoProcAmp both name their methods Set and Get.
+  using IAMVideoProcAmpImpl<CPushPinOrtu>::Set;
+  using IAMVideoProcAmpImpl<CPushPinOrtu>::Get;
+
  private:
+  // IVexlo, IVexloInternal and IVexloSerialNumber are the filter's.
+  friend class CImplInterface<CPushPinOrtu>;
+  IVexlo& ForwardedVexlo() const;
+  IVexloInternal& ForwardedInternal() const;
+  IVexloSerialNumber& ForwardedSerialNumber() const;
+
   COrtu& Ortu() const { return *ortu_; }
 
   COrtu* const ortu_;

@@ -176,10 +176,7 @@ uint8_t GetAutoExposureTarget(const ProcessingContext* context) {
 }
 
 void RequestHistogram(ProcessingContext* context, HistogramCallback callback, void* argument) {
-  if (context == nullptr) return;
-  context->histogramCallbackArg = argument;
-  context->histogramCallback = callback;
-  context->histogramRequested = 1;
+  if (context != nullptr) context->histogramRequest.Arm(callback, argument);
 }
 
 void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer) {

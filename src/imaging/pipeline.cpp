@@ -12,13 +12,13 @@ int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output)
       context->vignettingGain != nullptr) {
     CorrectVignetting(context, output);
   }
-  if (context->histogramRequested != 0) {
-    context->histogramRequested = 0;
+  HistogramCallback callback = nullptr;
+  void* argument = nullptr;
+  if (context->histogramRequest.Take(callback, argument)) {
     ComputeHistograms(context, output);
-    const HistogramCallback callback = context->histogramCallback;
     if (callback != nullptr) {
       callback(context->histGrey, context->histRed, context->histGreen, context->histBlue,
-               context->histogramCallbackArg);
+               argument);
     }
   }
   if (LevelsActive(context)) ApplyLevels(context, output);

@@ -10,6 +10,7 @@
 
 #include "filter/rq5500_callbacks.h"  // dependency-free: the callback types applications give
 #include "imaging/fault_pixel.h"
+#include "imaging/histogram_request.h"
 #include "imaging/published_histograms.h"
 #include "platform/relaxed.h"
 
@@ -78,13 +79,11 @@ struct ProcessingContext {
   Shared<uint32_t> lastExposure;
   Shared<uint32_t> aeFrameCounter;
   int32_t faultPixelCount;
-  Shared<int32_t> histogramRequested;
   Shared<AutoExposureHandler> aeHandler;
   Shared<void*> aeHandlerArg;
-  Shared<HistogramCallback> histogramCallback;  // given histGrey, histRed, histGreen, histBlue
-  Shared<void*> histogramCallbackArg;
-  int32_t* distanceIndex;          // owned, rawWidth x rawHeight entries
-  Shared<double>* vignettingGain;  // owned, n + 1 entries
+  HistogramRequest histogramRequest;  // its callback gets histGrey, histRed, histGreen, histBlue
+  int32_t* distanceIndex;             // owned, rawWidth x rawHeight entries
+  Shared<double>* vignettingGain;     // owned, n + 1 entries
   // Owned: per-pixel-value outputs derived from vignettingGain by the step that applies them.
   VignettingCache* vignettingCache;
   // The streaming thread's own histograms, which the histogram callback receives; other threads

@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{L"vexlo-3-7141", {1, 3}, {L"\\\\.\\vexlo-3-7141"}},
         ChoiceCase{L"vexlo-3-1234", {1, 3}, {L"\\\\.\\vexlo-1-7141"}},
         ChoiceCase{L"garbage", {1, 3}, {L"\\\\.\\vexlo-1-7141"}},
+        // Whatever follows the two numbers is not read.
+        ChoiceCase{L"vexlo-3-7141 \u00e9\u4e2d", {1, 3}, {L"\\\\.\\vexlo-3-7141"}},
+        ChoiceCase{
+            L"vexlo-3-7141/a tail that makes the string 84 characters long, more than any name has",
+            {1, 3},
+            {L"\\\\.\\vexlo-3-7141"}},
         ChoiceCase{L"vexlo-20-7141", {2}, {L"\\\\.\\vexlo-20-7141", L"\\\\.\\vexlo-2-7141"}},
         ChoiceCase{L"vexlo-5-7141", {4, 6}, {L"\\\\.\\vexlo-5-7141", L"\\\\.\\vexlo-4-7141"}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& param) {

@@ -1,10 +1,13 @@
 // The capture filter in the system's filter graph, made with new and reading a simulated camera in
 // this process: connected by the graph to its Sample Grabber, which has no allocator of its own,
-// with and without a Null Renderer behind it.
+// with and without a Null Renderer behind it; and steered while it streams by a client that finds
+// the filter and its pin in the graph, as an application does.
 #include <memory>
 #include <vector>
 
+#include "filter/rq5500_interfaces.h"
 #include "filter_fixture.h"
+#include "histogram_recorder.h"
 #include "wine_grabber.h"
 
 namespace filter_test {
@@ -65,6 +68,78 @@ TEST_F(WineGraphTest, StreamsIntoTheGrabberAloneAndCannotCueWhilePaused) {
   ExpectContiguousFrames();
   EXPECT_EQ(graph_->control->Stop(), S_OK);
   EXPECT_EQ(bus_.OpenHandleCount(), 0u);
+}
+
+// A client of the graph: the filter by the name it was added with, the pin as the grabber's peer.
+class WineGraphClientTest : public WineGraphTest {
+ protected:
+  void SetUp() override {
+    WineGraphTest::SetUp();
+    ASSERT_EQ(graph_->graph->FindFilterByName(L"Source", &found_), S_OK);
+    ASSERT_EQ(graph_->grabberIn->ConnectedTo(&peer_), S_OK);
+  }
+  void TearDown() override {
+    for (IUnknown* held : held_) held->Release();
+    wine_graph::Release(peer_);
+    wine_graph::Release(found_);
+    WineGraphTest::TearDown();
+  }
+  template <typename Interface>
+  Interface* From(IUnknown* object, REFIID iid) {
+    void* answered = nullptr;
+    EXPECT_EQ(object->QueryInterface(iid, &answered), S_OK);
+    if (answered != nullptr) held_.push_back(static_cast<IUnknown*>(answered));
+    return static_cast<Interface*>(answered);
+  }
+  // The mean level of the newest sample once more arrived than were there, which lets the frames
+  // made before the last change (the ring holds three) pass.
+  double SettledMean() {
+    const size_t from = graph_->callback.Samples().size();
+    EXPECT_TRUE(graph_->callback.WaitFor(from + 5, kPatienceMs));
+    return graph_->callback.Samples().back().mean;
+  }
+  // True once a sample brighter than floor arrived.
+  bool BrighterThan(double floor) {
+    return WaitUntil([&] { return graph_->callback.Samples().back().mean > floor; });
+  }
+
+  IBaseFilter* found_ = nullptr;
+  IPin* peer_ = nullptr;
+  std::vector<IUnknown*> held_;
+};
+
+// Brighter by this much in grey levels shows the change took effect.
+constexpr double kBrighter = 10;
+
+TEST_F(WineGraphClientTest, SteersTheStreamThroughTheFilterAndItsPin) {
+  IVexlo* filterSide = From<IVexlo>(found_, IID_IVexlo);
+  IVexlo* pinSide = From<IVexlo>(peer_, IID_IVexlo);
+  IAMVideoProcAmp* pinProcAmp = From<IAMVideoProcAmp>(peer_, IID_IAMVideoProcAmp);
+  ASSERT_TRUE(filterSide != nullptr && pinSide != nullptr && pinProcAmp != nullptr);
+  void* instance = nullptr;
+  EXPECT_EQ(peer_->QueryInterface(IID_IVexloInstance, &instance), E_NOINTERFACE);
+
+  ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
+  ASSERT_TRUE(graph_->callback.WaitFor(1, kPatienceMs));
+  ASSERT_EQ(filterSide->SetAutoExposureEnable(0), S_OK);
+  ASSERT_EQ(filterSide->SetExposureTime(5000), S_OK);
+  ASSERT_EQ(pinSide->SetExposureGain(100), S_OK);
+  const double dim = SettledMean();
+  ASSERT_EQ(filterSide->SetExposureTime(20000), S_OK);
+  EXPECT_TRUE(BrighterThan(dim + kBrighter)) << "a longer exposure, from " << dim;
+  const double exposed = SettledMean();
+  ASSERT_EQ(pinProcAmp->Set(VideoProcAmp_Gain, 300, VideoProcAmp_Flags_Manual), S_OK);
+  EXPECT_TRUE(BrighterThan(exposed + kBrighter)) << "Video ProcAmp's gain, from " << exposed;
+
+  HistogramRecord histograms;
+  ASSERT_EQ(pinSide->RequestHistogram(&RecordHistograms, &histograms), S_OK);
+  ASSERT_TRUE(WaitUntil([&] { return histograms.calls.load() > 0; }));
+  const std::thread::id streamingThread = graph_->callback.Samples().back().thread;
+  SettledMean();
+  EXPECT_EQ(histograms.calls.load(), 1);
+  EXPECT_EQ(histograms.thread.load(), streamingThread);
+  for (const double sum : histograms.sums) EXPECT_NEAR(sum, 1.0, 1e-9);
+  EXPECT_EQ(graph_->control->Stop(), S_OK);
 }
 
 }  // namespace

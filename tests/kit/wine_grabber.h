@@ -1,12 +1,14 @@
 #pragma once
 // What tests against the system's filter graph share (Windows only): the Sample Grabber and Null
-// Renderer class ids, a grabber callback that records each sample on the streaming thread, pin
-// lookup, and a graph with a grabber for RGB24 video waiting for a source.
+// Renderer class ids, a grabber callback that records each sample (its times, size, mean level and
+// thread) on the streaming thread, pin lookup, and a graph with a grabber for RGB24 video waiting
+// for a source.
 
 #include <control.h>
 #include <qedit.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
@@ -21,12 +23,17 @@ const CLSID kNullRenderer = {
 // source that answers VFW_S_CANT_CUE.
 constexpr LONG kSettleMs = 3000;
 
+// Every so many bytes of a sample count towards its mean level: enough to see a frame brighten.
+constexpr LONG kMeanStride = 61;
+
 struct GrabbedSample {
   HRESULT timeResult;
   REFERENCE_TIME start;
   REFERENCE_TIME end;
   LONG length;
   BYTE first;
+  double mean;             // of the sampled bytes
+  std::thread::id thread;  // that delivered it
 };
 
 // Counts and records what the grabber saw, on the streaming thread.
@@ -47,7 +54,14 @@ class GrabberCallback final : public ISampleGrabberCB {
     record.timeResult = sample->GetTime(&record.start, &record.end);
     record.length = sample->GetActualDataLength();
     BYTE* data = nullptr;
-    if (SUCCEEDED(sample->GetPointer(&data)) && record.length > 0) record.first = data[0];
+    if (SUCCEEDED(sample->GetPointer(&data)) && record.length > 0) {
+      record.first = data[0];
+      double sum = 0;
+      LONG count = 0;
+      for (LONG at = 0; at < record.length; at += kMeanStride, ++count) sum += data[at];
+      record.mean = sum / count;
+    }
+    record.thread = std::this_thread::get_id();
     std::lock_guard<std::mutex> guard(lock_);
     samples_.push_back(record);
     return S_OK;

@@ -14,7 +14,8 @@ const std::vector<Command>& AllCommands() {
       {"capture", "stream frames through the camera engine and save the last as BMP or PNG",
        RunCapture},
       {"stream",
-       "stream frames through the capture filter in a graph and save the last as BMP or PNG",
+       "stream frames through the capture filter in a graph, set up through its control\n"
+       "             interfaces, and save the last as BMP or PNG",
        RunStream},
   };
   return commands;

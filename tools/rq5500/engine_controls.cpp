@@ -1,7 +1,6 @@
 #include "engine_controls.h"
 
-#include <cstdio>
-
+#include "camera_report.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
@@ -31,19 +30,11 @@ void ApplyCaptureSettings(CommUsbRq5500& engine, const CaptureSettings& s) {
 }
 
 std::string ExposureText(const CommUsbRq5500& engine) {
-  char text[64];
-  std::snprintf(text, sizeof text, "exposure %.1f ms, gain %.2fx",
-                engine.LastProgrammedExposure() / 1000.0, engine.LastProgrammedGain() / 100.0);
-  return text;
+  return ExposureText(engine.LastProgrammedExposure(), engine.LastProgrammedGain());
 }
 
 void PrintStatistics(const CommUsbRq5500& engine) {
-  const EngineStatistics s = engine.ReadStatistics();
-  std::printf(
-      "%d frames in %.2f s (%.1f frames/s), %d of %d frame requests answered (%.1f%%), %d read "
-      "passes; %s\n",
-      s.goodFrames, s.elapsedMs / 1000.0, s.framesPer10s / 10.0, s.goodFrames, s.captureCalls,
-      s.successPerMille / 10.0, s.readPasses, ExposureText(engine).c_str());
+  PrintStatistics(engine.ReadStatistics(), ExposureText(engine));
 }
 
 }  // namespace cli

@@ -1,5 +1,6 @@
 // rq5500 stream: runs the capture filter in the host's stand-in graph, from the first camera into a
-// sink that keeps the last frame, and writes that frame as BMP or PNG.
+// sink that keeps the last frame, and writes that frame as BMP or PNG. It steers and reads the
+// camera through the filter's control interfaces only, as an application does.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,8 @@ namespace {
 // The filter keeps the program's settings, apart from those of the filter that applications use.
 const SettingsPlaces kStreamPlaces = {kProgramSettingsKeyPath, kProgramSettingsSection,
                                       kProgramSettingsFileSpec, kProgramSettingsKeyPath};
+// The program reports the acquisition counters, which a filter offers in factory mode only.
+constexpr int32_t kFactoryMode = 1;
 // How often the progress is shown while the frames come.
 constexpr uint32_t kProgressMs = 100;
 
@@ -77,17 +80,16 @@ class LastFrameKeeper {
 };
 
 // Runs the graph until frames samples arrived or the stream failed; returns the exit code.
-int StreamFrames(host_runtime::HostGraph& graph, const COrtu& filter, const LastFrameKeeper& keeper,
-                 uint32_t frames, bool progress) {
+int StreamFrames(host_runtime::HostGraph& graph, StreamControls& controls,
+                 const LastFrameKeeper& keeper, uint32_t frames, bool progress) {
   const auto start = std::chrono::steady_clock::now();
   while (keeper.Count() < frames) {
     if (graph.WaitForEvent(EC_ERRORABORT, kProgressMs)) {
       if (progress) EndProgress();
       graph.Stop();
-      return Fail(kExitFailure,
-                  TransferStoppedMessage(keeper.Count(), StreamTransferState(filter)));
+      return Fail(kExitFailure, TransferStoppedMessage(keeper.Count(), controls.TransferState()));
     }
-    if (progress) ShowProgress(keeper.Count(), frames, StreamExposureText(filter));
+    if (progress) ShowProgress(keeper.Count(), frames, controls.ExposureText());
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -96,7 +98,7 @@ int StreamFrames(host_runtime::HostGraph& graph, const COrtu& filter, const Last
   std::printf("%u frames through the capture filter in %.2f s (%.1f frames/s)\n", frames, seconds,
               seconds > 0 ? frames / seconds : 0.0);
   std::printf("camera: ");
-  PrintCameraStatistics(filter);
+  controls.PrintStatistics();
   return kExitOk;
 }
 
@@ -106,7 +108,9 @@ int RunStream(const std::vector<std::string>& args) {
   CameraCommandLine line(
       "Usage: rq5500 stream --out FILE.bmp|FILE.png [OPTIONS]\n\n"
       "Streams frames from the first camera through the capture filter, connected to a sink in\n"
-      "the host's graph, and writes the last frame the sink received.");
+      "the host's graph, and writes the last frame the sink received. The options are set, and\n"
+      "the exposure and counters read, through the filter's control interfaces IVexlo and\n"
+      "IVexloInternal once the stream runs.");
   CaptureSettings settings;
   std::optional<OutputFile> file;
   if (const std::optional<int> done = PrepareCaptureCommand(line, args, settings, file)) {
@@ -114,8 +118,9 @@ int RunStream(const std::vector<std::string>& args) {
   }
 
   host_runtime::InstallHostRuntime();
-  // A filter reads its frame-rate level when it is made.
+  // A filter reads its frame-rate level and its factory mode when it is made.
   WriteFrameRateSetting(kStreamPlaces, settings.sensor.level);
+  WriteFactorySetting(kStreamPlaces, kFactoryMode);
   HRESULT result = S_OK;
   COrtu* made = new (std::nothrow) COrtu(nullptr, &result, kStreamPlaces);
   if (made == nullptr) return Fail(kExitFailure, "out of memory");
@@ -135,11 +140,16 @@ int RunStream(const std::vector<std::string>& args) {
       FAILED(graph->Connect(filter->Pin(), sink->InputPin()))) {
     return Fail(kExitFailure, "the capture filter could not be connected");
   }
+  StreamControls controls(static_cast<IBaseFilter*>(filter.get()));
+  if (!controls.Found()) return Fail(kExitFailure, "the capture filter has no control interfaces");
   if (FAILED(graph->Run())) return Fail(kExitFailure, "the camera could not be started");
-  ApplyStreamSettings(*filter.get(), settings);
+  if (!controls.Apply(settings)) {
+    graph->Stop();
+    return Fail(kExitFailure, "the capture filter refused the settings");
+  }
 
-  const int code = StreamFrames(*graph.get(), *filter.get(), keeper, settings.frames,
-                                platform::StdoutIsTerminal());
+  const int code =
+      StreamFrames(*graph.get(), controls, keeper, settings.frames, platform::StdoutIsTerminal());
   if (code != kExitOk) return code;
   BYTE* frame = nullptr;
   const bool written = keeper.Last() != nullptr && SUCCEEDED(keeper.Last()->GetPointer(&frame)) &&

@@ -1,20 +1,86 @@
 #include "stream_controls.h"
 
-#include "engine/comm_usb_rq5500.h"
-#include "engine_controls.h"
+#include <cstdint>
+#include <cstdio>
+
+#include "camera_report.h"
 
 namespace cli {
+namespace {
 
-void ApplyStreamSettings(COrtu& filter, const CaptureSettings& settings) {
-  ApplyCaptureSettings(*filter.Engine(), settings);
+// The level range's four channels: blue, green, red and grey take the same pair.
+constexpr int kLevelChannels = 4;
+
+template <typename Interface>
+Interface* Query(IUnknown* object, REFIID iid) {
+  void* found = nullptr;
+  if (object == nullptr || FAILED(object->QueryInterface(iid, &found))) return nullptr;
+  return static_cast<Interface*>(found);
 }
 
-std::string StreamExposureText(const COrtu& filter) { return ExposureText(*filter.Engine()); }
+template <typename Interface>
+void Release(Interface* held) {
+  if (held != nullptr) held->Release();
+}
 
-void PrintCameraStatistics(const COrtu& filter) { PrintStatistics(*filter.Engine()); }
+}  // namespace
 
-device::TransferState StreamTransferState(const COrtu& filter) {
-  return filter.Engine()->GetTransferState();
+StreamControls::StreamControls(IUnknown* filter)
+    : vexlo_(Query<IVexlo>(filter, IID_IVexlo)),
+      internal_(Query<IVexloInternal>(filter, IID_IVexloInternal)) {}
+
+StreamControls::~StreamControls() {
+  Release(vexlo_);
+  Release(internal_);
+}
+
+bool StreamControls::Apply(const CaptureSettings& s) {
+  bool accepted = SUCCEEDED(vexlo_->SetExposureTime(s.sensor.exposureUs));
+  accepted &= SUCCEEDED(vexlo_->SetExposureGain(static_cast<USHORT>(s.sensor.gain)));
+  accepted &= SUCCEEDED(vexlo_->SetAutoExposureEnable(s.autoExposureOn ? 1 : 0));
+  accepted &= SUCCEEDED(vexlo_->SetAutoExposureTarget(static_cast<BYTE>(s.target)));
+  accepted &= SUCCEEDED(vexlo_->SetHFlip(s.hflip ? 1 : 0));
+  accepted &= SUCCEEDED(vexlo_->SetVFlip(s.vflip ? 1 : 0));
+  BYTE lows[kLevelChannels];
+  BYTE highs[kLevelChannels];
+  for (int channel = 0; channel < kLevelChannels; ++channel) {
+    lows[channel] = static_cast<BYTE>(s.levelRange[0]);
+    highs[channel] = static_cast<BYTE>(s.levelRange[1]);
+  }
+  accepted &= SUCCEEDED(vexlo_->SetLevelRange(lows, highs));
+  accepted &= SUCCEEDED(vexlo_->SetVignettingEnable(s.vignettingAmount != 0 ? 1 : 0));
+  accepted &= SUCCEEDED(vexlo_->SetVignettingAmount(s.vignettingAmount));
+  if (s.hasRect) {
+    RECT rect;
+    rect.left = s.rectangle[0];
+    rect.top = s.rectangle[1];
+    rect.right = s.rectangle[2];
+    rect.bottom = s.rectangle[3];
+    accepted &= SUCCEEDED(vexlo_->SetAERect(&rect));
+  }
+  return accepted;
+}
+
+std::string StreamControls::ExposureText() {
+  unsigned microseconds = 0;
+  USHORT gain = 0;
+  vexlo_->GetExposureTime(&microseconds);
+  vexlo_->GetExposureGain(&gain);
+  return cli::ExposureText(microseconds, gain);
+}
+
+void StreamControls::PrintStatistics() {
+  EngineStatistics s{};
+  if (FAILED(internal_->GetStatistics(&s.elapsedMs, &s.goodFrames, &s.captureCalls,
+                                      &s.successPerMille, &s.framesPer10s, &s.readPasses))) {
+    std::printf("no statistics; %s\n", ExposureText().c_str());
+    return;
+  }
+  cli::PrintStatistics(s, ExposureText());
+}
+
+device::TransferState StreamControls::TransferState() {
+  return static_cast<device::TransferState>(internal_->GetTransferState());
 }
 
 }  // namespace cli
