@@ -37,6 +37,7 @@ PACKAGES=(
   # programs too (WoW64).
   wine wine64 wine32:i386 xvfb xauth
   x11-apps imagemagick # tools/page-screenshots.sh: xwd grabs the Xvfb screen, convert crops it
+  zip unzip # tools/package.sh and the check of its archive
   dpkg-dev
 )
 FOREIGN_ARCH=i386
