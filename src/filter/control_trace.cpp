@@ -1,9 +1,4 @@
+// The product notes no control calls; see control_trace.h for the tests' definition.
 #include "filter/control_trace.h"
 
-namespace {
-thread_local const char* lastControlMethod = "";
-}  // namespace
-
-void NoteControlMethod(const char* method) { lastControlMethod = method; }
-
-const char* LastControlMethod() { return lastControlMethod; }
+void NoteControlMethod(const char* /*method*/) {}

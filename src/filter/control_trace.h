@@ -1,10 +1,9 @@
 #pragma once
-// The name of the control method that last ran on the calling thread. The filter's entry points
-// note each call here, so that a test which calls an interface by slot number, as a C client does,
-// sees which method the slot reached even where two methods behave alike. Each note is one store
-// to the thread's own variable: no lock, nothing shared between threads.
+// A seam at the filter's control entry points: each call names its method here first. The
+// product's definition does nothing. A test program that calls the interfaces by slot number, as a
+// C client does, links a definition of its own that records the name, so that it sees which method
+// a slot reached even where two methods behave alike; a definition among a program's own objects
+// takes the place of this library's.
 
 // method must be a string that lives as long as the program (a literal).
 void NoteControlMethod(const char* method);
-// Empty before the thread's first call.
-const char* LastControlMethod();

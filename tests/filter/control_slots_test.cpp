@@ -1,10 +1,10 @@
 // The real filter and pin called by slot number, as a C client calls them: each slot of each
-// control interface they hand out reaches the method of its number (the filter notes which one
+// control interface they hand out reaches the method of its number (the test's seam notes which one
 // ran), and each object answers exactly its own interfaces.
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "filter/control_trace.h"
+#include "control_trace_recorder.h"
 #include "slot_order.h"
 
 namespace filter_test {

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Makes the zip for Windows users: the camera module for 64-bit and for 32-bit programs, the
+# rq5500 program of each bitness, a short text on installing, and SHA-256 checksums.
+#
+#   tools/package.sh [--no-build [--x64-build DIR] [--x86-build DIR]] [--out DIR]
+#
+# Builds the module and the program of the windows and windows-x86 presets first (--no-build takes
+# them as they are built, from build/windows and build/windows-x86 or the folders given) and writes DIR/rq5500-VERSION-windows.zip (DIR: build/package), printing
+# its path. The archive holds one folder, rq5500-VERSION, so that it unpacks into a folder of its own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+die() { printf 'package: %s\n' "$*" >&2; exit 1; }
+
+build=1 out=$PWD/build/package
+# The build folder of each preset, and the package's folder that takes its files.
+declare -A BUILD=([windows]=$PWD/build/windows [windows-x86]=$PWD/build/windows-x86)
+declare -A FOLDER=([windows]=x64 [windows-x86]=x86)
+FILES=(src/module/rq5500.ax tools/rq5500/rq5500.exe)
+while [ $# -gt 0 ]; do
+  case $1 in
+    --no-build) build=0; shift ;;
+    --out) [ $# -ge 2 ] || die "--out needs a directory"; out=$2; shift 2 ;;
+    --x64-build) [ $# -ge 2 ] || die "--x64-build needs a directory"; BUILD[windows]=$2; shift 2 ;;
+    --x86-build) [ $# -ge 2 ] || die "--x86-build needs a directory"; BUILD[windows-x86]=$2; shift 2 ;;
+    *) die "unknown argument $1 (see the top of tools/package.sh)" ;;
+  esac
+done
+
+version=$(sed -n 's/^project(rq5500 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || die "no version in CMakeLists.txt"
+name=rq5500-$version
+
+for preset in windows windows-x86; do
+  if [ "$build" -eq 1 ]; then
+    tools/setup.sh >/dev/null
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "${RQ_JOBS:-$(nproc)}" --target rq5500_ax rq5500
+  fi
+  for file in "${FILES[@]}"; do
+    [ -f "${BUILD[$preset]}/$file" ] || die "${BUILD[$preset]}/$file is missing (build $preset)"
+  done
+done
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+stage=$(mktemp -d "$out/.stage.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+root=$stage/$name
+mkdir -p "$root"
+for preset in windows windows-x86; do
+  mkdir "$root/${FOLDER[$preset]}"
+  for file in "${FILES[@]}"; do cp "${BUILD[$preset]}/$file" "$root/${FOLDER[$preset]}/"; done
+done
+
+# Windows' own editor wants CRLF line ends.
+sed 's/$/\r/' >"$root/INSTALL.txt" <<EOF
+RQ5500 camera module $version for Windows
+
+x64\\rq5500.ax   the camera module for 64-bit programs
+x86\\rq5500.ax   the camera module for 32-bit programs
+x64\\rq5500.exe  the rq5500 program, 64-bit
+x86\\rq5500.exe  the rq5500 program, 32-bit
+SHA256SUMS      the SHA-256 checksum of each file
+
+A program sees only modules of its own bitness, so on 64-bit Windows register both; then every
+capture program, 64-bit or 32-bit, lists the camera "RQ5500".
+
+Installing
+1. Copy this folder where it is to stay, for example to C:\\Program Files\\RQ5500. The
+   registration points at the modules in this folder: do not move them afterwards.
+2. Open a command prompt as administrator in that folder.
+3. On 64-bit Windows:
+     %SystemRoot%\\System32\\regsvr32 x64\\rq5500.ax
+     %SystemRoot%\\SysWOW64\\regsvr32 x86\\rq5500.ax
+   On 32-bit Windows:
+     regsvr32 x86\\rq5500.ax
+   Each command reports whether the registration succeeded.
+
+Checking
+With the camera plugged in, "x64\\rq5500 stream" and "x86\\rq5500 stream" stream frames through
+the installed module of each bitness and report what they received; "rq5500 --help" lists the
+program's commands. To check the files first: certutil -hashfile x64\\rq5500.ax SHA256 shows the
+checksum that SHA256SUMS lists.
+
+Removing
+The same regsvr32 commands with /u before the module's name (for example
+%SystemRoot%\\System32\\regsvr32 /u x64\\rq5500.ax); then delete the folder.
+EOF
+
+sums=$(cd "$root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum)
+printf '%s\n' "$sums" >"$root/SHA256SUMS"
+
+zip_file=$out/$name-windows.zip
+rm -f "$zip_file"
+(cd "$stage" && find "$name" | LC_ALL=C sort | zip -q -X "$zip_file" -@)
+echo "$zip_file"
