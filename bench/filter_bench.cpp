@@ -21,6 +21,10 @@
 //   costs beyond running the calls on two threads;
 // - sim_us, engine_calls_sim_us, engine_pipelined_sim_us: of each, the simulator's real time to
 //   generate the frame's contents (inflated, unlike CPU time, when the machine is busy);
+// - cpu_less_sim_us, engine_calls_less_sim_us, cpu_overhead_less_sim_us: the CPU time without the
+//   simulator's share, for the filter, for the engine calls alone, and their difference. The
+//   simulator stands in for the camera's own hardware and costs several times the rest; its speed
+//   drifts with the machine's load, and the difference without it drifts far less.
 // - waits_per_frame: times a thread of the process blocked (voluntary context switches);
 // - allocs_per_frame: heap allocations, on every thread.
 // Run it pinned for steadier figures, e.g. taskset -c 2-5 build/host-release/bench/rq_filter_bench.
@@ -327,6 +331,10 @@ void BM_StreamThroughGraph(benchmark::State& state) {
   state.counters["engine_pipelined_wall_us"] = pipelined.wall * 1e6;
   state.counters["cpu_overhead_vs_pipelined_pct"] = (filter.cpu / pipelined.cpu - 1) * 100;
   state.counters["sim_us"] = filter.simulator * 1e6;
+  state.counters["cpu_less_sim_us"] = (filter.cpu - filter.simulator) * 1e6;
+  state.counters["engine_calls_less_sim_us"] = (reference.cpu - reference.simulator) * 1e6;
+  state.counters["cpu_overhead_less_sim_us"] =
+      (filter.cpu - filter.simulator - reference.cpu + reference.simulator) * 1e6;
   state.counters["engine_calls_sim_us"] = reference.simulator * 1e6;
   state.counters["engine_pipelined_sim_us"] = pipelined.simulator * 1e6;
   state.counters["waits_per_frame"] = static_cast<double>(waits) / frames;
