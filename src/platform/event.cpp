@@ -7,11 +7,9 @@
 namespace platform {
 namespace {
 std::atomic<size_t> g_liveEvents{0};
-// More than any caller needs, and within what the operating system waits on at once.
-constexpr size_t kMaxWaitCount = 64;
 
 int WaitEvents(Event* const* events, size_t count, bool waitAll, uint32_t timeoutMs) {
-  if (events == nullptr || count == 0 || count > kMaxWaitCount) return kWaitFailed;
+  if (events == nullptr || count == 0 || count > detail::kMaxWaitCount) return kWaitFailed;
   for (size_t i = 0; i < count; ++i) {
     if (events[i] == nullptr || events[i]->NativeHandle() == nullptr) return kWaitFailed;
   }

@@ -8,6 +8,9 @@
 
 namespace platform::detail {
 
+// More than any caller needs, and within what the operating system waits on at once.
+constexpr size_t kMaxWaitCount = 64;
+
 void* CreateNativeEvent(bool manualReset, bool initiallySet);
 void DestroyNativeEvent(void* native);
 void SetNativeEvent(void* native);

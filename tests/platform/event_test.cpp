@@ -9,6 +9,16 @@
 namespace platform {
 namespace {
 
+// Polls until the flag is raised; false when it stays down for timeoutMs.
+bool Eventually(const std::atomic<bool>& flag, uint32_t timeoutMs = 10000) {
+  const uint32_t start = TickCount();
+  while (!flag.load()) {
+    if (static_cast<uint32_t>(TickCount() - start) >= timeoutMs) return false;
+    SleepMs(1);
+  }
+  return true;
+}
+
 TEST(Event, AutoResetReleasesOneWaitAndClears) {
   Event event(EventReset::Auto);
   EXPECT_FALSE(WaitOne(event, 0));
@@ -45,6 +55,43 @@ TEST(Event, AutoResetSetWakesExactlyOneOfTwoWaiters) {
   first.Join();
   second.Join();
   EXPECT_EQ(woken.load(), 2);
+}
+
+TEST(Event, ManualResetSetReleasesEveryWaitItCompletes) {
+  Event gate(EventReset::Manual);
+  Event missing(EventReset::Auto);
+  Event* const gateAndMissing[] = {&gate, &missing};
+  std::atomic<int> released{0};
+  std::atomic<bool> allDone{false};
+  int allResult = kWaitFailed;
+  Thread waiters[3];
+  Thread all;
+  for (Thread& waiter : waiters) {
+    ASSERT_TRUE(waiter.Start([&] {
+      if (WaitOne(gate, 10000)) released.fetch_add(1);
+    }));
+  }
+  ASSERT_TRUE(all.Start([&] {
+    allResult = WaitAll(gateAndMissing, 2, 10000);
+    allDone = true;
+  }));
+  SleepMs(30);  // lets every wait block before the Set
+  gate.Set();
+  for (Thread& waiter : waiters) waiter.Join();
+  EXPECT_EQ(released.load(), 3);
+  EXPECT_FALSE(allDone.load()) << "a wait-all still missing an event must stay blocked";
+  missing.Set();
+  all.Join();
+  EXPECT_EQ(allResult, 0);
+}
+
+TEST(Event, SetAfterATimedOutWaitStaysForTheNextWait) {
+  Event event(EventReset::Auto);
+  Event other(EventReset::Auto);
+  Event* const both[] = {&other, &event};
+  EXPECT_EQ(WaitAny(both, 2, 20), kWaitTimeout);
+  event.Set();
+  EXPECT_EQ(WaitAny(both, 2, 0), 1);
 }
 
 TEST(WaitAny, ReportsLowestSetIndexAndConsumesOnlyThatEvent) {
@@ -102,6 +149,42 @@ TEST(WaitAll, NeedsEveryEventAndConsumesAutoOnes) {
   EXPECT_EQ(WaitAll(events, 2, 0), 0);
   EXPECT_FALSE(WaitOne(a, 0));
   EXPECT_TRUE(WaitOne(b, 0));
+}
+
+// A wait-all that still misses an event leaves an auto-reset Set to a wait that can use it, and
+// takes the event itself once everything it needs is set.
+TEST(WaitAll, LeavesASharedAutoResetEventToAWaitThatCanUseIt) {
+  Event shared(EventReset::Auto);
+  Event other(EventReset::Manual);
+  Event* const both[] = {&shared, &other};
+  std::atomic<bool> allDone{false};
+  std::atomic<bool> oneDone{false};
+  int allResult = kWaitFailed;
+  bool oneTook = false;
+  Thread all;
+  Thread one;
+  ASSERT_TRUE(all.Start([&] {
+    allResult = WaitAll(both, 2, 10000);
+    allDone = true;
+  }));
+  SleepMs(30);  // the wait-all blocks first, and so is the older wait on the shared event
+  ASSERT_TRUE(one.Start([&] {
+    oneTook = WaitOne(shared, 10000);
+    oneDone = true;
+  }));
+  SleepMs(30);
+  shared.Set();
+  ASSERT_TRUE(Eventually(oneDone));
+  EXPECT_TRUE(oneTook);
+  other.Set();
+  SleepMs(30);
+  EXPECT_FALSE(allDone.load()) << "the other wait consumed the shared event";
+  shared.Set();
+  all.Join();
+  one.Join();
+  EXPECT_EQ(allResult, 0);
+  EXPECT_FALSE(WaitOne(shared, 0)) << "the wait-all consumes the auto-reset event";
+  EXPECT_TRUE(WaitOne(other, 0));
 }
 
 TEST(Event, LiveCountFollowsCreationAndDestruction) {
