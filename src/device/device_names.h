@@ -16,8 +16,12 @@ bool ParseInstanceString(const wchar_t* text, uint16_t& instance, uint16_t& prod
 
 }  // namespace device
 
+// The module exports these two under their plain names, in the C calling convention, for
+// applications that list cameras without building a graph.
+extern "C" {
 // Writes the instance numbers of the attached cameras, ascending, to instances (16 places) and
 // returns how many there are.
 int GetDeviceInstance(uint16_t* instances);
 // 1 when at least one camera is attached, else 0.
 int IsDevicePresent();
+}

@@ -1,24 +1,12 @@
 #include "kit/filter_registration.h"
 
+#include "kit/com_scope.h"
+
 namespace {
 
 constexpr HRESULT kNotRegistered = HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
 
 HRESULT Lenient(HRESULT result) { return result == kNotRegistered ? S_OK : result; }
-
-// COM for the length of a registration; left alone when the thread had it in another mode.
-class ComScope {
- public:
-  ComScope() : result_(CoInitialize(nullptr)) {}
-  ~ComScope() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  HRESULT result_;
-};
 
 HRESULT RegisterWithMapper2(IFilterMapper2* mapper, const AMOVIESETUP_FILTER& setup,
                             bool registering) {

@@ -21,6 +21,11 @@ struct ResourceBytes {
   size_t size;
 };
 
+// Takes module, the handle the module's entry routine received, as the module whose resources and
+// dialogs are this code's, in place of looking it up by the address of this code. On the host,
+// where the resources are embedded, it changes nothing.
+void KeepResourceModule(void* module);
+
 // Finds the module's resource of the type and name; false when there is none. The bytes stay
 // valid and unchanged for the life of the module and are aligned to at least 4 bytes.
 bool FindModuleResource(const ResourceId& type, const ResourceId& name, ResourceBytes& out);

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// The embedded resources belong to the program as a whole.
+void KeepResourceModule(void*) {}
+
 bool FindModuleResource(const ResourceId& type, const ResourceId& name, ResourceBytes& out) {
   return FindResourceInFile(kEmbeddedResourceFile, kEmbeddedResourceFileSize, type, name, out);
 }

@@ -14,6 +14,10 @@ namespace platform {
 bool ModuleFilePath(void* module, wchar_t* buffer, size_t capacity);
 // Tells the system that the module needs no call for every thread that starts or ends.
 void DisableThreadNotifications(void* module);
+// Keeps the module that holds this code loaded until the process ends, however often its users
+// release it: for a module whose static objects own threads, which cannot be joined while the
+// system unloads a module under its loader lock.
+void KeepLoadedUntilExit();
 
 // Creates the class-registry key at path (components separated by '\') and any missing parents,
 // and sets its string value name (nullptr: the key's default value).

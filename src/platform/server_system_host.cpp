@@ -71,6 +71,9 @@ bool ModuleFilePath(void*, wchar_t* buffer, size_t capacity) {
 
 void DisableThreadNotifications(void*) {}
 
+// The host links everything into the program, which is never unloaded.
+void KeepLoadedUntilExit() {}
+
 uint32_t SetClassRegistryValue(const wchar_t* path, const wchar_t* name, const wchar_t* value) {
   HostRegistry& registry = Registry();
   std::lock_guard<std::mutex> guard(registry.lock);

@@ -30,6 +30,12 @@ void DisableThreadNotifications(void* module) {
   DisableThreadLibraryCalls(static_cast<HMODULE>(module));
 }
 
+void KeepLoadedUntilExit() {
+  HMODULE pinned = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCWSTR>(&KeepLoadedUntilExit), &pinned);
+}
+
 uint32_t SetClassRegistryValue(const wchar_t* path, const wchar_t* name, const wchar_t* value) {
   HKEY key = nullptr;
   LONG result = RegCreateKeyExW(HKEY_CLASSES_ROOT, path, 0, nullptr, REG_OPTION_NON_VOLATILE,
