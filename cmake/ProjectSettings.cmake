@@ -57,8 +57,9 @@ endfunction()
 # TEST_PREFIX: put before each case's name, for cases that another program runs too.
 # RESOURCE_LOCK: a name the cases hold while they run, for cases that change what other programs
 # of the same Wine prefix see (its registry, for example).
+# FIXTURE: a ctest fixture that the cases need (set up before the first, cleaned up after the last).
 function(rq_add_test_executable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX;RESOURCE_LOCK" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX;RESOURCE_LOCK;FIXTURE" "")
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
   target_link_libraries(${target} PRIVATE rq_test_main)
@@ -71,6 +72,12 @@ function(rq_add_test_executable target)
     list(APPEND properties PROPERTIES RESOURCE_LOCK rq5500sim FIXTURES_REQUIRED rq5500sim)
   elseif(arg_RESOURCE_LOCK)
     list(APPEND properties PROPERTIES RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+  endif()
+  if(arg_FIXTURE)
+    if(NOT properties MATCHES "PROPERTIES")
+      list(APPEND properties PROPERTIES)
+    endif()
+    list(APPEND properties FIXTURES_REQUIRED ${arg_FIXTURE})
   endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${properties})

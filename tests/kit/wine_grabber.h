@@ -1,17 +1,17 @@
 #pragma once
 // What tests against the system's filter graph share (Windows only): the Sample Grabber and Null
 // Renderer class ids, a grabber callback that records each sample (its times, size, mean level and
-// thread) on the streaming thread, pin lookup, and a graph with a grabber for RGB24 video waiting
-// for a source.
+// thread) on the streaming thread and, when asked, keeps a copy of the last one's bytes, pin
+// lookup, and a graph with a grabber for RGB24 video waiting for a source. It needs no library of
+// ours.
 
 #include <control.h>
 #include <qedit.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "platform/clock.h"
 
 namespace wine_graph {
 
@@ -64,6 +64,7 @@ class GrabberCallback final : public ISampleGrabberCB {
     record.thread = std::this_thread::get_id();
     std::lock_guard<std::mutex> guard(lock_);
     samples_.push_back(record);
+    if (keepLastFrame_ && data != nullptr) lastFrame_.assign(data, data + record.length);
     return S_OK;
   }
   STDMETHODIMP BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
@@ -72,7 +73,7 @@ class GrabberCallback final : public ISampleGrabberCB {
   bool WaitFor(size_t count, uint32_t patienceMs) {
     for (uint32_t waited = 0; waited < patienceMs; waited += 5) {
       if (Samples().size() >= count) return true;
-      platform::SleepMs(5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
   }
@@ -80,10 +81,21 @@ class GrabberCallback final : public ISampleGrabberCB {
     std::lock_guard<std::mutex> guard(lock_);
     return samples_;
   }
+  // From now on a copy of each sample's bytes is kept until the next one comes.
+  void KeepLastFrame() {
+    std::lock_guard<std::mutex> guard(lock_);
+    keepLastFrame_ = true;
+  }
+  std::vector<BYTE> LastFrame() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return lastFrame_;
+  }
 
  private:
   std::mutex lock_;
   std::vector<GrabbedSample> samples_;
+  bool keepLastFrame_ = false;
+  std::vector<BYTE> lastFrame_;
 };
 
 template <typename Interface>

@@ -1,0 +1,93 @@
+#pragma once
+// What the tests of the registered test module share (Windows only). The ctest fixture registered
+// the module beside this program with regsvr32 before the first case and unregisters it after the
+// last; each case loads that same file, so the module the run time loads for the system device
+// enumerator is this one, and its simulated cameras are the ones the filters read. The program
+// carries no resources of its own: whatever a page or the filter finds, it found in the module.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "filter/rq5500_interfaces.h"
+#include "simulated_camera_control.h"
+#include "tools/rq5500/capture_devices_dshow.h"
+#include "wine_grabber.h"
+
+namespace module_test {
+
+constexpr wchar_t kModuleFile[] = L"rq5500_sim.ax";
+constexpr wchar_t kDeviceName[] = L"RQ5500";
+// Long enough for a loaded machine; a passing test never waits this long.
+constexpr uint32_t kPatienceMs = 20000;
+// 1360 x 1024 RGB24 rows of 4080 bytes, bottom row first.
+constexpr LONG kImageBytes = 4177920;
+constexpr LONG kRowBytes = 4080;
+constexpr int kFrameHeight = 1024;
+
+// The test module, loaded once by this process.
+inline HMODULE TestModule() {
+  static const HMODULE module = [] {
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring file(path, length);
+    file = file.substr(0, file.find_last_of(L'\\') + 1) + kModuleFile;
+    return LoadLibraryW(file.c_str());
+  }();
+  return module;
+}
+
+// The module's export of that name, with the type of the declaration the caller names. The system
+// hands out every export as one untyped pointer; this is the one place it is converted.
+template <typename Function>
+Function* ExportOf(const char* name) {
+  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(TestModule(), name)));
+}
+
+// A command to the module's simulated cameras; -1 when it could not be done.
+inline int Cameras(uint32_t command, uint32_t slot, uint32_t argument = 0, uint8_t* frame = nullptr,
+                   uint32_t frameBytes = 0) {
+  auto* control = ExportOf<decltype(SimulatedCameraControl)>(simulated_camera::kExportName);
+  return control != nullptr ? control(command, slot, argument, frame, frameBytes) : -1;
+}
+
+// Waits in real time until done() holds; false after kPatienceMs.
+inline bool WaitUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// COM on the test's thread, and a fresh unpaced camera at instance 0 for every case.
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(TestModule(), nullptr) << "the test module beside this program";
+    ASSERT_EQ(Cameras(simulated_camera::kAttachUnpaced, 0), 0);
+    com_ = CoInitialize(nullptr);
+    ASSERT_TRUE(SUCCEEDED(com_));
+  }
+  void TearDown() override {
+    if (SUCCEEDED(com_)) CoUninitialize();
+  }
+
+  // The filter as a capture program makes it: through the system device enumerator.
+  static IBaseFilter* CaptureDevice() {
+    IBaseFilter* filter = nullptr;
+    EXPECT_EQ(CreateCaptureDevice(kDeviceName, &filter), S_OK);
+    return filter;
+  }
+
+ private:
+  HRESULT com_ = E_FAIL;
+};
+
+}  // namespace module_test
