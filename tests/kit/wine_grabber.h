@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
+#include "system_filters_dshow.h"
+
 namespace wine_graph {
 
-const CLSID kSampleGrabber = {
-    0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
-const CLSID kNullRenderer = {
-    0xc1f400a4, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+using system_filters::kNullRenderer;
+using system_filters::kSampleGrabber;
 // Time the graph may take to settle in a state; far less than the time-out it has without a
 // source that answers VFW_S_CANT_CUE.
 constexpr LONG kSettleMs = 3000;

@@ -1,20 +1,19 @@
-# Checks that MODULE exports exactly the names in EXPECTED (a list), as objdump (OBJDUMP) reads its
-# export table: no more, no fewer, none decorated.
+# Checks that MODULE exports exactly the names in EXPECTED (separated by commas), as objdump
+# (OBJDUMP) reads its export table: no more, no fewer, none decorated.
 execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "${OBJDUMP} cannot read ${MODULE}")
 endif()
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)*" table "${dump}")
-string(REGEX MATCHALL "\\] [^\n]+" entries "${table}")
+# The table lists one export a line, as "\t[   N] Name", and ends at the first empty line.
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [^\n]+\n)*" table "${dump}")
+string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^\n]+" entries "${table}")
 set(exported "")
 foreach(entry ${entries})
-  string(REGEX REPLACE "^\\] " "" name "${entry}")
-  if(NOT name STREQUAL "Table")
-    list(APPEND exported ${name})
-  endif()
+  string(REGEX REPLACE "^\t\\[ *[0-9]+\\] " "" name "${entry}")
+  list(APPEND exported ${name})
 endforeach()
 list(SORT exported)
-set(expected ${EXPECTED})
+string(REPLACE "," ";" expected "${EXPECTED}")
 list(SORT expected)
 if(NOT exported STREQUAL expected)
   message(FATAL_ERROR "${MODULE} exports\n  ${exported}\nexpected\n  ${expected}")

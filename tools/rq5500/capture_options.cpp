@@ -100,7 +100,8 @@ bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
 std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
                                          const std::vector<std::string>& args,
                                          CaptureSettings& settings,
-                                         std::optional<OutputFile>& file) {
+                                         std::optional<OutputFile>& file,
+                                         CameraCheck check) {
   DeclareCaptureOptions(line.options(), settings);
   if (const std::optional<int> done = line.Parse(args)) return done;
   std::string error;
@@ -108,7 +109,9 @@ std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
   if (const std::optional<int> done = line.AttachCameras()) return done;
   file.emplace(settings.out);
   if (!file->Open()) return Fail(kExitFailure, "cannot write " + settings.out);
-  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
+  if (check == CameraCheck::kOwnLink && IsDevicePresent() == 0) {
+    return Fail(kExitFailure, "no camera attached");
+  }
   return std::nullopt;
 }
 

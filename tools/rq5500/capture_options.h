@@ -42,13 +42,16 @@ struct CaptureSettings {
 void DeclareCaptureOptions(Options& options, CaptureSettings& settings);
 // Checks and converts the texts; false with error for the first bad one.
 bool InterpretCaptureSettings(CaptureSettings& settings, std::string& error);
+// Who sees whether a camera is attached: the program's own camera link, or the registered module
+// that the command streams through (the module's cameras are the ones that count there).
+enum class CameraCheck { kOwnLink, kLeftToTheModule };
 // What capture and stream do before they touch the camera: declare and parse their options,
 // attach the simulated cameras, open the output file (so that an unwritable path fails at once)
-// and see that a camera is there. The exit code when the command is done already.
+// and, with kOwnLink, see that a camera is there. The exit code when the command is done already.
 std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
                                          const std::vector<std::string>& args,
-                                         CaptureSettings& settings,
-                                         std::optional<OutputFile>& file);
+                                         CaptureSettings& settings, std::optional<OutputFile>& file,
+                                         CameraCheck check);
 // Writes one bottom-up BGR24 output frame of the camera's size; false when a write failed.
 bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output);
 
