@@ -22,7 +22,7 @@ constexpr int64_t kClockedSamples = 100;
 
 // Releases one count of a semaphore per sample, on the streaming thread; the benchmark's thread
 // takes one count per iteration, so that no sample is lost or counted twice.
-class SampleSignal final : public ISampleGrabberCB {
+class SampleSignal final : public system_filters::OwnedGrabberCallback {
  public:
   SampleSignal() : semaphore_(CreateSemaphoreW(nullptr, 0, LONG_MAX, nullptr)) {}
   ~SampleSignal() {
@@ -31,23 +31,10 @@ class SampleSignal final : public ISampleGrabberCB {
   SampleSignal(const SampleSignal&) = delete;
   SampleSignal& operator=(const SampleSignal&) = delete;
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
-      *object = static_cast<ISampleGrabberCB*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Lives on the benchmark's stack, longer than the graph that calls it.
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP SampleCB(double, IMediaSample*) override {
     ReleaseSemaphore(semaphore_, 1, nullptr);
     return S_OK;
   }
-  STDMETHODIMP BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
 
   bool Next() const { return WaitForSingleObject(semaphore_, kSamplePatienceMs) == WAIT_OBJECT_0; }
 

@@ -14,7 +14,6 @@ namespace filter_test {
 namespace {
 
 using wine_graph::GrabbedSample;
-using wine_graph::kSettleMs;
 
 constexpr LONG kImageBytes = 4080 * 1024;
 constexpr size_t kFrames = 3;
@@ -59,10 +58,8 @@ TEST_F(WineGraphTest, StreamsIntoTheGrabberAndNullRenderer) {
 }
 
 TEST_F(WineGraphTest, StreamsIntoTheGrabberAloneAndCannotCueWhilePaused) {
-  const HRESULT paused = graph_->control->Pause();
-  EXPECT_TRUE(paused == S_OK || paused == S_FALSE);
   OAFilterState state = State_Stopped;
-  EXPECT_EQ(graph_->control->GetState(kSettleMs, &state), VFW_S_CANT_CUE);
+  EXPECT_EQ(graph_->PauseAndSettle(state), VFW_S_CANT_CUE);
   EXPECT_EQ(state, State_Paused);
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
   ExpectContiguousFrames();

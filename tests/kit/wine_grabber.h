@@ -37,18 +37,8 @@ struct GrabbedSample {
 };
 
 // Counts and records what the grabber saw, on the streaming thread.
-class GrabberCallback final : public ISampleGrabberCB {
+class GrabberCallback final : public system_filters::OwnedGrabberCallback {
  public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
-      *object = static_cast<ISampleGrabberCB*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }  // lives on the test's stack
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP SampleCB(double, IMediaSample* sample) override {
     GrabbedSample record = {};
     record.timeResult = sample->GetTime(&record.start, &record.end);
@@ -67,7 +57,6 @@ class GrabberCallback final : public ISampleGrabberCB {
     if (keepLastFrame_ && data != nullptr) lastFrame_.assign(data, data + record.length);
     return S_OK;
   }
-  STDMETHODIMP BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
 
   // Waits in real time until count samples came; false after patienceMs.
   bool WaitFor(size_t count, uint32_t patienceMs) {
@@ -163,6 +152,14 @@ class GrabberGraph {
     if (SUCCEEDED(result)) result = grabber->SetCallback(&callback, 0);
     grabberIn = PinOf(grabberFilter, PINDIR_INPUT);
     return grabberIn != nullptr ? result : E_FAIL;
+  }
+  // Pauses the graph and lets it settle: the answer of GetState with the state it gives, or the
+  // failure of Pause.
+  HRESULT PauseAndSettle(OAFilterState& state) {
+    state = State_Stopped;
+    const HRESULT paused = control->Pause();
+    if (FAILED(paused)) return paused;
+    return control->GetState(kSettleMs, &state);
   }
   // A Null Renderer behind the grabber.
   HRESULT AddRenderer() {

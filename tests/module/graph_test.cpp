@@ -159,10 +159,8 @@ TEST_F(GraphTest, TheCaptureGraphBuildersGraphStreamsTheSimulatorsPicture) {
 TEST_F(GraphTest, ADirectConnectionStreamsOnceItKnowsTheSourceCannotCueWhilePaused) {
   ASSERT_EQ(Cameras(simulated_camera::kAttachFlawless, 0), 0);
   ConnectDirectly();
-  const HRESULT paused = graph_->control->Pause();
-  EXPECT_TRUE(paused == S_OK || paused == S_FALSE);
   OAFilterState state = State_Stopped;
-  EXPECT_EQ(graph_->control->GetState(kSettleMs, &state), VFW_S_CANT_CUE);
+  EXPECT_EQ(graph_->PauseAndSettle(state), VFW_S_CANT_CUE);
   EXPECT_EQ(state, State_Paused);
 
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
@@ -170,8 +168,7 @@ TEST_F(GraphTest, ADirectConnectionStreamsOnceItKnowsTheSourceCannotCueWhilePaus
   ExpectTheSimulatorsPicture();
 
   // Paused again, and running again: the stream goes on.
-  ASSERT_TRUE(SUCCEEDED(graph_->control->Pause()));
-  EXPECT_EQ(graph_->control->GetState(kSettleMs, &state), VFW_S_CANT_CUE);
+  EXPECT_EQ(graph_->PauseAndSettle(state), VFW_S_CANT_CUE);
   const size_t pausedAt = graph_->callback.Samples().size();
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
   EXPECT_TRUE(graph_->callback.WaitFor(pausedAt + kFrames, kPatienceMs));

@@ -3,8 +3,6 @@
 // capture graph builder renders its capture pin into the Sample Grabber and a Null Renderer. The
 // last frame the grabber saw is written as BMP or PNG. This checks an installed camera module
 // end to end: whether a camera is there, the module alone finds out.
-#include <qedit.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -43,7 +41,7 @@ void Release(T*& pointer) {
 
 // Counts the samples and keeps a copy of the last of the first `wanted` in a buffer allocated
 // once. SampleCB runs on the streaming thread; the rest on the program's.
-class LastFrameGrabber final : public ISampleGrabberCB {
+class LastFrameGrabber final : public system_filters::OwnedGrabberCallback {
  public:
   explicit LastFrameGrabber(uint32_t wanted)
       : wanted_(wanted), frame_(kFrameBytes), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
@@ -53,18 +51,6 @@ class LastFrameGrabber final : public ISampleGrabberCB {
   LastFrameGrabber(const LastFrameGrabber&) = delete;
   LastFrameGrabber& operator=(const LastFrameGrabber&) = delete;
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
-      *object = static_cast<ISampleGrabberCB*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // Lives on the command's stack, longer than the graph that calls it.
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
   STDMETHODIMP SampleCB(double, IMediaSample* sample) override {
     if (count_.load(std::memory_order_relaxed) >= wanted_) return S_OK;
     BYTE* data = nullptr;
@@ -79,7 +65,6 @@ class LastFrameGrabber final : public ISampleGrabberCB {
     }
     return S_OK;
   }
-  STDMETHODIMP BufferCB(double, BYTE*, LONG) override { return E_NOTIMPL; }
 
   uint32_t Count() const { return count_.load(std::memory_order_relaxed); }
   // Waits up to ms for the wanted samples; true once they are all there.
