@@ -23,7 +23,23 @@ class GraphTest : public ModuleTest {
     ModuleTest::SetUp();
     filter_ = CaptureDevice();
     ASSERT_NE(filter_, nullptr);
+    UseThePlainPicture();
     ASSERT_EQ(graph_->Build(filter_), S_OK);
+  }
+  // The module keeps its settings in the prefix's user registry, where other programs (the
+  // rq5500 program's stream) leave theirs: none of them may change these samples.
+  void UseThePlainPicture() {
+    IVexlo* camera = nullptr;
+    ASSERT_EQ(filter_->QueryInterface(IID_IVexlo, reinterpret_cast<void**>(&camera)), S_OK);
+    BYTE lows[4] = {0, 0, 0, 0};
+    BYTE highs[4] = {255, 255, 255, 255};
+    EXPECT_EQ(camera->SetLevelRange(lows, highs), S_OK);
+    EXPECT_EQ(camera->SetVignettingEnable(0), S_OK);
+    EXPECT_EQ(camera->SetShowAERect(0), S_OK);
+    EXPECT_EQ(camera->SetHFlip(0), S_OK);
+    EXPECT_EQ(camera->SetVFlip(0), S_OK);
+    EXPECT_EQ(camera->SetAutoExposureEnable(1), S_OK);
+    camera->Release();
   }
   void TearDown() override {
     graph_.reset();  // stops the graph and lets the filters go

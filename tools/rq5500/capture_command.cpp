@@ -51,7 +51,8 @@ int RunCapture(const std::vector<std::string>& args) {
       "output frame.");
   CaptureSettings settings;
   std::optional<OutputFile> file;
-  if (const std::optional<int> done = PrepareCaptureCommand(line, args, settings, file, CameraCheck::kOwnLink)) {
+  if (const std::optional<int> done =
+          PrepareCaptureCommand(line, args, settings, file, CameraCheck::kOwnLink)) {
     return *done;
   }
 

@@ -99,8 +99,7 @@ bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
 
 std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
                                          const std::vector<std::string>& args,
-                                         CaptureSettings& settings,
-                                         std::optional<OutputFile>& file,
+                                         CaptureSettings& settings, std::optional<OutputFile>& file,
                                          CameraCheck check) {
   DeclareCaptureOptions(line.options(), settings);
   if (const std::optional<int> done = line.Parse(args)) return done;

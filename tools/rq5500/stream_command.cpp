@@ -113,7 +113,8 @@ int RunStream(const std::vector<std::string>& args) {
       "IVexloInternal once the stream runs.");
   CaptureSettings settings;
   std::optional<OutputFile> file;
-  if (const std::optional<int> done = PrepareCaptureCommand(line, args, settings, file, CameraCheck::kOwnLink)) {
+  if (const std::optional<int> done =
+          PrepareCaptureCommand(line, args, settings, file, CameraCheck::kOwnLink)) {
     return *done;
   }
 

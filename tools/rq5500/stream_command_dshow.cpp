@@ -21,6 +21,7 @@
 #include "kit/com_scope.h"
 #include "platform/terminal.h"
 #include "progress_bar.h"
+#include "stream_controls.h"
 #include "system_filters_dshow.h"
 #include "transfer_state_name.h"
 
@@ -94,8 +95,6 @@ struct StreamGraph {
   ~StreamGraph() {
     if (control != nullptr) control->Stop();
     if (grabber != nullptr) grabber->SetCallback(nullptr, 0);
-    Release(camera);
-    Release(internal);
     Release(grabber);
     Release(grabberFilter);
     Release(renderer);
@@ -112,8 +111,6 @@ struct StreamGraph {
   IBaseFilter* grabberFilter = nullptr;
   ISampleGrabber* grabber = nullptr;
   IBaseFilter* renderer = nullptr;
-  IVexlo* camera = nullptr;
-  IVexloInternal* internal = nullptr;
 };
 
 HRESULT Create(REFCLSID clsid, REFIID riid, void** object) {
@@ -146,9 +143,6 @@ std::optional<std::string> BuildGraph(StreamGraph& g, LastFrameGrabber& callback
   if (SUCCEEDED(result)) {
     result = g.graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&g.events));
   }
-  // Modules without the camera controls stream with their stored settings.
-  g.source->QueryInterface(IID_IVexlo, reinterpret_cast<void**>(&g.camera));
-  g.source->QueryInterface(IID_IVexloInternal, reinterpret_cast<void**>(&g.internal));
   if (SUCCEEDED(result)) {
     result = Create(system_filters::kSampleGrabber, IID_IBaseFilter,
                     reinterpret_cast<void**>(&g.grabberFilter));
@@ -186,41 +180,6 @@ std::optional<std::string> BuildGraph(StreamGraph& g, LastFrameGrabber& callback
   return std::nullopt;
 }
 
-// The user's settings, through the filter's camera interface once the stream runs (its start
-// replaced the camera's context).
-void ApplySettings(IVexlo* camera, const CaptureSettings& s) {
-  camera->SetExposureTime(s.sensor.exposureUs);
-  camera->SetExposureGain(static_cast<USHORT>(s.sensor.gain));
-  camera->SetAutoExposureEnable(s.autoExposureOn ? 1 : 0);
-  camera->SetAutoExposureTarget(static_cast<BYTE>(s.target));
-  camera->SetHFlip(s.hflip ? 1 : 0);
-  camera->SetVFlip(s.vflip ? 1 : 0);
-  const BYTE low = static_cast<BYTE>(s.levelRange[0]);
-  const BYTE high = static_cast<BYTE>(s.levelRange[1]);
-  BYTE lows[4] = {low, low, low, low};
-  BYTE highs[4] = {high, high, high, high};
-  camera->SetLevelRange(lows, highs);
-  camera->SetVignettingEnable(s.vignettingAmount != 0 ? 1 : 0);
-  camera->SetVignettingAmount(s.vignettingAmount);
-  if (s.hasRect) {
-    const RECT rect = {s.rectangle[0], s.rectangle[1], s.rectangle[2], s.rectangle[3]};
-    camera->SetAERect(&rect);
-  }
-}
-
-// "exposure 110.0 ms, gain 1.00x": the camera's present exposure; empty without the controls.
-std::string ExposureText(IVexlo* camera) {
-  if (camera == nullptr) return "";
-  unsigned microseconds = 0;
-  USHORT gain = 0;
-  camera->GetExposureTime(&microseconds);
-  camera->GetExposureGain(&gain);
-  char text[64];
-  std::snprintf(text, sizeof text, "exposure %.1f ms, gain %.2fx", microseconds / 1000.0,
-                gain / 100.0);
-  return text;
-}
-
 // True when the graph reported that the stream ended with an error.
 bool StreamAborted(IMediaEvent* events) {
   long code = 0;
@@ -235,20 +194,16 @@ bool StreamAborted(IMediaEvent* events) {
 }
 
 // Runs until frames samples came or the stream failed; returns the exit code.
-int StreamFrames(StreamGraph& g, LastFrameGrabber& grabber, uint32_t frames, bool progress) {
+int StreamFrames(StreamGraph& g, StreamControls& controls, LastFrameGrabber& grabber,
+                 uint32_t frames, bool progress) {
   const auto start = std::chrono::steady_clock::now();
   while (!grabber.WaitForAll(kProgressMs)) {
     if (StreamAborted(g.events)) {
       if (progress) EndProgress();
       g.control->Stop();
-      if (g.internal == nullptr) {
-        return Fail(kExitFailure,
-                    "frame transfer stopped after " + std::to_string(grabber.Count()) + " frames");
-      }
-      const auto state = static_cast<device::TransferState>(g.internal->GetTransferState());
-      return Fail(kExitFailure, TransferStoppedMessage(grabber.Count(), state));
+      return Fail(kExitFailure, TransferStoppedMessage(grabber.Count(), controls.TransferState()));
     }
-    if (progress) ShowProgress(grabber.Count(), frames, ExposureText(g.camera));
+    if (progress) ShowProgress(grabber.Count(), frames, controls.ExposureText());
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -256,8 +211,8 @@ int StreamFrames(StreamGraph& g, LastFrameGrabber& grabber, uint32_t frames, boo
   if (progress) EndProgress();
   std::printf("%u frames through the capture device \"RQ5500\" in %.2f s (%.1f frames/s)\n", frames,
               seconds, seconds > 0 ? frames / seconds : 0.0);
-  std::printf("camera: %s\n",
-              g.camera != nullptr ? ExposureText(g.camera).c_str() : "no camera controls offered");
+  std::printf("camera: ");
+  controls.PrintStatistics();
   return kExitOk;
 }
 
@@ -268,7 +223,9 @@ int RunStream(const std::vector<std::string>& args) {
       "Usage: rq5500 stream --out FILE.bmp|FILE.png [OPTIONS]\n\n"
       "Streams frames from the registered capture device \"RQ5500\", as the system device\n"
       "enumerator finds it, through the system's filter graph into its Sample Grabber, and\n"
-      "writes the last frame the grabber received.");
+      "writes the last frame the grabber received. The options are set, and the exposure and\n"
+      "counters read, through the filter's control interfaces IVexlo and IVexloInternal once\n"
+      "the stream runs.");
   CaptureSettings settings;
   std::optional<OutputFile> file;
   if (const std::optional<int> done =
@@ -283,21 +240,21 @@ int RunStream(const std::vector<std::string>& args) {
   if (const std::optional<std::string> error = BuildGraph(graph, grabber)) {
     return Fail(kExitFailure, *error);
   }
+  StreamControls controls(graph.source);
+  if (!controls.Found()) return Fail(kExitFailure, "the capture device has no control interfaces");
   if (FAILED(graph.control->Run())) {
     // Windows stops the graph itself when a filter cannot start; Wine's leaves the others paused.
     graph.grabberFilter->Stop();
     graph.renderer->Stop();
     return Fail(kExitFailure, "the camera could not be started");
   }
-  if (graph.camera != nullptr) {
-    ApplySettings(graph.camera, settings);
-  } else {
-    std::fprintf(stderr,
-                 "rq5500: the capture device offers no camera controls; it streams with "
-                 "its stored settings\n");
+  if (!controls.Apply(settings)) {
+    graph.control->Stop();
+    return Fail(kExitFailure, "the capture device refused the settings");
   }
 
-  const int code = StreamFrames(graph, grabber, settings.frames, platform::StdoutIsTerminal());
+  const int code =
+      StreamFrames(graph, controls, grabber, settings.frames, platform::StdoutIsTerminal());
   if (code != kExitOk) return code;
   const uint8_t* frame = grabber.Last();
   const bool written = frame != nullptr && WriteOutputFrame(file->Get(), settings.format, frame);
