@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Both bitnesses in one WoW64 prefix: the test modules of the x64 and the x86 build registered
+# side by side, and the rq5500 program of each bitness finds the capture device "RQ5500" through
+# the system device enumerator and streams frames from the module of its own bitness.
+#   check_side_by_side.sh X64_BUILD_DIR X86_BUILD_DIR
+set -euo pipefail
+[ $# -eq 2 ] || { echo "usage: check_side_by_side.sh X64_BUILD_DIR X86_BUILD_DIR" >&2; exit 2; }
+root=$(cd "$(dirname "$0")/../.." && pwd)
+run=$root/tools/wine-run.sh
+declare -A BUILD=([64]=$1 [32]=$2)
+# Each bitness's own regsvr32, as an installer on 64-bit Windows would call it.
+declare -A REGSVR32=([64]='C:\windows\system32\regsvr32.exe' [32]='C:\windows\syswow64\regsvr32.exe')
+frames=3
+
+tmp=$(mktemp -d /tmp/rq5500-bitnesses.XXXXXX)
+prefix=$tmp/prefix
+trap '"$run" --stop --prefix "$prefix" >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
+
+for bits in 64 32; do
+  "$run" --prefix "$prefix" "${REGSVR32[$bits]}" /s "${BUILD[$bits]}/tests/module/rq5500_sim.ax" ||
+    { echo "regsvr32 of the $bits-bit test module failed"; exit 1; }
+done
+# The two programs at once: each process loads its own module with its own simulated camera.
+for bits in 64 32; do
+  "$run" --prefix "$prefix" "${BUILD[$bits]}/tools/rq5500/rq5500.exe" stream --frames "$frames" \
+    --out "$tmp/frame$bits.bmp" >"$tmp/stream$bits.txt" 2>&1 &
+done
+failed=0
+wait -n || failed=1
+wait -n || failed=1
+for bits in 64 32; do
+  tr -d '\r' <"$tmp/stream$bits.txt" | sed "s/^/$bits-bit: /"
+  grep -q "^$frames frames through the capture device \"RQ5500\"" "$tmp/stream$bits.txt" ||
+    { echo "the $bits-bit program did not stream from RQ5500"; failed=1; }
+  # The last frame as a picture: at least its 1360 x 1024 x 3 bytes of pixels.
+  [ "$(stat -c %s "$tmp/frame$bits.bmp" 2>/dev/null || echo 0)" -ge 4177920 ] ||
+    { echo "the $bits-bit program wrote no whole frame"; failed=1; }
+done
+exit "$failed"
