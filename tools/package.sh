@@ -78,9 +78,9 @@ Installing
    Each command reports whether the registration succeeded.
 
 Checking
-With the camera plugged in, "x64\\rq5500 stream" and "x86\\rq5500 stream" stream frames through
-the installed module of each bitness and report what they received; "rq5500 --help" lists the
-program's commands. To check the files first: certutil -hashfile x64\\rq5500.ax SHA256 shows the
+With the camera plugged in, "x64\\rq5500 stream --frames 30 --out check.bmp" (and the same with
+x86\\rq5500) streams frames through the installed module of that bitness, reports what arrived
+and keeps the last frame in check.bmp; "rq5500 --help" lists the program's commands. To check the files first: certutil -hashfile x64\\rq5500.ax SHA256 shows the
 checksum that SHA256SUMS lists.
 
 Removing
