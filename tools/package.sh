@@ -80,8 +80,9 @@ Installing
 Checking
 With the camera plugged in, "x64\\rq5500 stream --frames 30 --out check.bmp" (and the same with
 x86\\rq5500) streams frames through the installed module of that bitness, reports what arrived
-and keeps the last frame in check.bmp; "rq5500 --help" lists the program's commands. To check the files first: certutil -hashfile x64\\rq5500.ax SHA256 shows the
-checksum that SHA256SUMS lists.
+and keeps the last frame in check.bmp; "rq5500 --help" lists the program's commands.
+To check the files first: "certutil -hashfile x64\\rq5500.ax SHA256" shows the checksum that
+SHA256SUMS lists.
 
 Removing
 The same regsvr32 commands with /u before the module's name (for example
