@@ -22,6 +22,7 @@
 #include "platform/terminal.h"
 #include "progress_bar.h"
 #include "stream_controls.h"
+#include "stream_follow.h"
 #include "transfer_state_name.h"
 
 namespace cli {
@@ -32,8 +33,6 @@ const SettingsPlaces kStreamPlaces = {kProgramSettingsKeyPath, kProgramSettingsS
                                       kProgramSettingsFileSpec, kProgramSettingsKeyPath};
 // The program reports the acquisition counters, which a filter offers in factory mode only.
 constexpr int32_t kFactoryMode = 1;
-// How often the progress is shown while the frames come.
-constexpr uint32_t kProgressMs = 100;
 
 // Releases a COM reference when the scope ends.
 template <typename T>
@@ -82,24 +81,14 @@ class LastFrameKeeper {
 // Runs the graph until frames samples arrived or the stream failed; returns the exit code.
 int StreamFrames(host_runtime::HostGraph& graph, StreamControls& controls,
                  const LastFrameKeeper& keeper, uint32_t frames, bool progress) {
-  const auto start = std::chrono::steady_clock::now();
-  while (keeper.Count() < frames) {
-    if (graph.WaitForEvent(EC_ERRORABORT, kProgressMs)) {
-      if (progress) EndProgress();
-      graph.Stop();
-      return Fail(kExitFailure, TransferStoppedMessage(keeper.Count(), controls.TransferState()));
-    }
-    if (progress) ShowProgress(keeper.Count(), frames, controls.ExposureText());
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  graph.Stop();
-  if (progress) EndProgress();
-  std::printf("%u frames through the capture filter in %.2f s (%.1f frames/s)\n", frames, seconds,
-              seconds > 0 ? frames / seconds : 0.0);
-  std::printf("camera: ");
-  controls.PrintStatistics();
-  return kExitOk;
+  const RunningStream stream{[&] {
+                               if (keeper.Count() >= frames) return StreamWait::kAllArrived;
+                               return graph.WaitForEvent(EC_ERRORABORT, kStreamProgressMs)
+                                          ? StreamWait::kAborted
+                                          : StreamWait::kWaiting;
+                             },
+                             [&] { return keeper.Count(); }, [&] { graph.Stop(); }};
+  return FollowStream(stream, controls, frames, progress, "the capture filter");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/terminal.h"
 #include "progress_bar.h"
 #include "stream_controls.h"
+#include "stream_follow.h"
 #include "system_filters_dshow.h"
 #include "transfer_state_name.h"
 
@@ -29,8 +30,6 @@ namespace cli {
 namespace {
 
 constexpr const wchar_t* kDeviceName = L"RQ5500";
-// How often the progress is shown and the graph's events are read while the frames come.
-constexpr DWORD kProgressMs = 100;
 const size_t kFrameBytes =
     OutputStride(static_cast<int32_t>(device::kFrameWidth)) * device::kFrameHeight;
 
@@ -196,24 +195,14 @@ bool StreamAborted(IMediaEvent* events) {
 // Runs until frames samples came or the stream failed; returns the exit code.
 int StreamFrames(StreamGraph& g, StreamControls& controls, LastFrameGrabber& grabber,
                  uint32_t frames, bool progress) {
-  const auto start = std::chrono::steady_clock::now();
-  while (!grabber.WaitForAll(kProgressMs)) {
-    if (StreamAborted(g.events)) {
-      if (progress) EndProgress();
-      g.control->Stop();
-      return Fail(kExitFailure, TransferStoppedMessage(grabber.Count(), controls.TransferState()));
-    }
-    if (progress) ShowProgress(grabber.Count(), frames, controls.ExposureText());
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  g.control->Stop();
-  if (progress) EndProgress();
-  std::printf("%u frames through the capture device \"RQ5500\" in %.2f s (%.1f frames/s)\n", frames,
-              seconds, seconds > 0 ? frames / seconds : 0.0);
-  std::printf("camera: ");
-  controls.PrintStatistics();
-  return kExitOk;
+  const RunningStream stream{[&] {
+                               if (grabber.WaitForAll(kStreamProgressMs))
+                                 return StreamWait::kAllArrived;
+                               return StreamAborted(g.events) ? StreamWait::kAborted
+                                                              : StreamWait::kWaiting;
+                             },
+                             [&] { return grabber.Count(); }, [&] { g.control->Stop(); }};
+  return FollowStream(stream, controls, frames, progress, "the capture device \"RQ5500\"");
 }
 
 }  // namespace
