@@ -6,6 +6,7 @@
 #include "pages/property_subclass.h"
 #include "platform/dialog_controls.h"
 #include "platform/label_button.h"
+#include "platform/window_drawing.h"
 #include "platform/window_messages.h"
 #include "resource_ids.h"
 
@@ -37,7 +38,7 @@ void ExposureTimeButton::Detach() {
 void ExposureTimeButton::ShowTime(uint32_t timeUs) {
   if (button_ == nullptr) return;
   platform::WriteWindowText(platform::AsWindowHandle(button_), ExposureTimeLabel(timeUs).c_str());
-  platform::InvalidateWindow(button_);
+  platform::InvalidateWindow(button_, platform::Erase::kBackground);
 }
 
 void ExposureTimeButton::SetHovered(HWND button, bool hovered) {

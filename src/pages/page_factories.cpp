@@ -5,7 +5,9 @@
 
 #include "pages/camera_property_page.h"
 #include "pages/exposure_property_page.h"
+#include "pages/histogram_property_page.h"
 #include "pages/misc_property_page.h"
+#include "pages/rect_property_page.h"
 #include "pages/size_property_page.h"
 
 namespace {
@@ -23,12 +25,12 @@ CUnknown* CreateSizePropertyPage(IUnknown* outer, HRESULT* result) {
   return Make<CSizePropertyPage>(result, outer);
 }
 
-// The Histogram and ROI pages show their translated dialogs and hold the camera; their controls
-// come with their own classes.
 CUnknown* CreateHistogramPropertyPage(IUnknown* outer, HRESULT* result) {
-  return Make<CCameraPropertyPage>(result, pages::kHistogramPage, outer);
+  return Make<CHistogramPropertyPage>(result, outer);
 }
 
+// The Exposure page shows its translated dialog and holds the camera; its controls come with its
+// own class.
 CUnknown* CreateExposurePropertyPage(IUnknown* outer, HRESULT* result) {
   return Make<CExposurePropertyPage>(result, outer);
 }
@@ -38,5 +40,5 @@ CUnknown* CreateMiscPropertyPage(IUnknown* outer, HRESULT* result) {
 }
 
 CUnknown* CreateRoiPropertyPage(IUnknown* outer, HRESULT* result) {
-  return Make<CCameraPropertyPage>(result, pages::kRoiPage, outer);
+  return Make<CRectPropertyPage>(result, outer);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The controls of a dialog, found by their ids: check boxes and radio buttons, sliders (trackbars),
-// up-down controls, and what every control has (enabled state, keyboard focus). Texts are read and
-// written with platform/window_system.h.
+// up-down controls, edits' limits, and what every control has (enabled state, keyboard focus).
+// Texts are read and written with platform/window_system.h.
 //
 // Threads: only the thread that made the dialog.
 
@@ -31,6 +31,9 @@ void SetUpDownPosition(HWND dialog, int controlId, int position);
 // The position, taken from the buddy's text when the control sets its buddy's number; false when
 // that text is no number within the range (the position then is the nearest valid one).
 bool UpDownPosition(HWND dialog, int controlId, int& position);
+
+// How many characters the user may type into an edit (texts the program sets are not cut).
+void LimitControlText(HWND dialog, int controlId, int characters);
 
 void EnableControl(HWND dialog, int controlId, bool enabled);
 bool IsControlEnabled(HWND dialog, int controlId);

@@ -56,6 +56,10 @@ bool UpDownPosition(HWND dialog, int controlId, int& position) {
   return failed == FALSE;
 }
 
+void LimitControlText(HWND dialog, int controlId, int characters) {
+  SendToItem(dialog, controlId, EM_SETLIMITTEXT, static_cast<WPARAM>(characters), 0);
+}
+
 void EnableControl(HWND dialog, int controlId, bool enabled) {
   EnableWindow(GetDlgItem(dialog, controlId), enabled ? TRUE : FALSE);
 }

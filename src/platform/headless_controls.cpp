@@ -142,6 +142,10 @@ bool UpDownPosition(HWND dialog, int controlId, int& position) {
   return kept == number;
 }
 
+void LimitControlText(HWND dialog, int controlId, int characters) {
+  WithItem(dialog, controlId, [&](headless::Window& control) { control.textLimit = characters; });
+}
+
 void EnableControl(HWND dialog, int controlId, bool enabled) {
   WithItem(dialog, controlId, [&](headless::Window& control) { control.enabled = enabled; });
 }
@@ -153,9 +157,7 @@ bool IsControlEnabled(HWND dialog, int controlId) {
 }
 
 void FocusControl(HWND dialog, int controlId) {
-  Tree& tree = TheTree();
-  std::lock_guard<std::mutex> hold(tree.lock);
-  if (const HWND control = FindItem(tree, dialog, controlId)) tree.focus = Key(control);
+  headless::MoveFocus(DialogItem(dialog, controlId));
 }
 
 HWND FocusedWindow() {
@@ -172,10 +174,33 @@ void MoveWindowTo(HWND window, const RECT& rect) {
   }
 }
 
+WindowRect ClientRect(HWND window) {
+  HeadlessWindowInfo info;
+  if (!GetHeadlessWindowInfo(window, info)) return {};
+  return {0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top};
+}
+
+// Headless windows have no borders: the outer size is the client area's.
+void ResizeWindow(HWND window, int width, int height) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (headless::Window* found = Find(tree, window)) {
+    found->info.rect.right = found->info.rect.left + width;
+    found->info.rect.bottom = found->info.rect.top + height;
+  }
+}
+
 void ShowWindowAs(HWND window, int showCommand) {
   Tree& tree = TheTree();
   std::lock_guard<std::mutex> hold(tree.lock);
-  if (headless::Window* found = Find(tree, window)) found->visible = showCommand != SW_HIDE;
+  headless::Window* found = Find(tree, window);
+  if (found == nullptr) return;
+  found->visible = showCommand != SW_HIDE;
+  if (!found->visible) return;
+  // What comes into view is painted, the window and all within it.
+  std::vector<uintptr_t> shown{Key(window)};
+  headless::CollectDescendants(tree, Key(window), shown);
+  for (const uintptr_t key : shown) tree.windows.at(key).needsPaint = true;
 }
 
 bool IsWindowShown(HWND window) {
@@ -193,6 +218,17 @@ bool IsWindowShown(HWND window) {
 DWORD WindowExStyle(HWND window) {
   HeadlessWindowInfo info;
   return GetHeadlessWindowInfo(window, info) ? info.exStyle : 0;
+}
+
+void AddWindowStyle(HWND window, DWORD style) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (headless::Window* found = Find(tree, window)) found->info.style |= style;
+}
+
+DWORD WindowStyle(HWND window) {
+  HeadlessWindowInfo info;
+  return GetHeadlessWindowInfo(window, info) ? info.style : 0;
 }
 
 void SetWindowExStyle(HWND window, DWORD exStyle) {

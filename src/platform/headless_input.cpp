@@ -66,6 +66,10 @@ HWND DefaultButton(HWND dialog) {
   return nullptr;
 }
 
+bool IsArrowKey(WPARAM key) {
+  return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
+}
+
 WPARAM Clicked(int controlId) { return MAKEWPARAM(static_cast<WORD>(controlId), BN_CLICKED); }
 
 }  // namespace
@@ -111,20 +115,29 @@ void HeadlessDialogKey(WindowHandle dialog, WindowHandle target, WPARAM key) {
   MSG pressed{target, WM_KEYDOWN, key, 0, 0, {0, 0}};
   const LRESULT wanted =
       SendWindowMessage(target, WM_GETDLGCODE, key, reinterpret_cast<LPARAM>(&pressed));
-  if ((wanted & DLGC_WANTALLKEYS) == 0 && key == VK_RETURN) {
+  const bool wantsAll = (wanted & DLGC_WANTALLKEYS) != 0;
+  if (!wantsAll && key == VK_RETURN) {
     const HWND button = DefaultButton(dialog);
     const int controlId = button != nullptr ? ControlId(button) : IDOK;
     SendWindowMessage(dialog, WM_COMMAND, Clicked(controlId), reinterpret_cast<LPARAM>(button));
     return;
   }
+  if (!wantsAll && IsArrowKey(key) && (wanted & DLGC_WANTARROWS) == 0) return;
   SendWindowMessage(target, WM_KEYDOWN, key, 0);
 }
 
 void HeadlessTypeText(WindowHandle edit, const wchar_t* text) {
   headless::Window seen;
   const HWND parent = ParentOf(edit, seen);
-  if (parent == nullptr) return;
-  WriteWindowText(edit, text);
+  if (parent == nullptr || text == nullptr) return;
+  const bool digitsOnly = (seen.info.style & kEditNumber) != 0;
+  std::wstring typed;
+  for (; *text != L'\0'; ++text) {
+    if (seen.textLimit > 0 && typed.size() >= static_cast<size_t>(seen.textLimit)) break;
+    if (digitsOnly && (*text < L'0' || *text > L'9')) continue;
+    typed.push_back(*text);
+  }
+  WriteWindowText(edit, typed.c_str());
   SendWindowMessage(parent, WM_COMMAND,
                     MAKEWPARAM(static_cast<WORD>(seen.info.controlId), EN_CHANGE),
                     reinterpret_cast<LPARAM>(edit));

@@ -4,6 +4,7 @@
 
 #include "platform/headless_tree.h"
 #include "platform/label_button.h"
+#include "platform/window_drawing.h"
 #include "platform/window_messages.h"
 #include "platform/window_styles.h"
 
@@ -32,14 +33,10 @@ void SetButtonLook(HWND button, ButtonLook look) {
   WithWindow(button, [&](headless::Window& found) {
     found.info.style = (found.info.style & ~kButtonTypeMask) | type;
   });
-  InvalidateWindow(button);
+  InvalidateWindow(button, Erase::kBackground);
 }
 
 void PaintButtonAsLabel(HWND button) { RecordPainting(button, HeadlessPainting::Kind::Label); }
-
-void InvalidateWindow(HWND window) {
-  WithWindow(window, [](headless::Window& found) { ++found.invalidations; });
-}
 
 bool TrackMouseLeave(HWND window) {
   return WithWindow(window, [](headless::Window& found) { found.tracksMouseLeave = true; });

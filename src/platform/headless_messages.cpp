@@ -30,6 +30,21 @@ bool TakeOldest(headless::PostedMessage& out) {
   return true;
 }
 
+uintptr_t FirstNeedingPaint() {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  for (const auto& [key, window] : tree.windows) {
+    if (window.needsPaint) return key;
+  }
+  return 0;
+}
+
+void Validate(uintptr_t window) {
+  Tree& tree = TheTree();
+  std::lock_guard<std::mutex> hold(tree.lock);
+  if (headless::Window* found = Find(tree, Handle(window))) found->needsPaint = false;
+}
+
 }  // namespace
 
 bool IsLiveWindow(HWND window) { return IsHeadlessWindow(window); }
@@ -62,12 +77,19 @@ bool TakePostedMessage(HWND window, UINT message, MSG& out) {
 
 size_t PumpHeadlessMessages() {
   size_t delivered = 0;
-  headless::PostedMessage next{};
-  while (TakeOldest(next)) {
-    SendWindowMessage(Handle(next.window), next.message, next.wParam, next.lParam);
-    ++delivered;
+  for (;;) {
+    headless::PostedMessage next{};
+    while (TakeOldest(next)) {
+      SendWindowMessage(Handle(next.window), next.message, next.wParam, next.lParam);
+      ++delivered;
+    }
+    // As on Windows, painting waits until nothing else is left to do.
+    const uintptr_t invalid = FirstNeedingPaint();
+    if (invalid == 0) return delivered;
+    SendWindowMessage(Handle(invalid), WM_PAINT, 0, 0);
+    // A window that did not paint counts as painted, as the system's default handling makes it.
+    Validate(invalid);
   }
-  return delivered;
 }
 
 size_t PendingHeadlessMessages(WindowHandle window) {

@@ -74,6 +74,15 @@ LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   return handler != nullptr ? handler->HandleDialogMessage(dialog, message, wParam, lParam) : 0;
 }
 
+DrawingPoint ClientToScreen(Tree& tree, uintptr_t window, DrawingPoint point) {
+  for (const Window* at = Find(tree, Handle(window)); at != nullptr;
+       at = Find(tree, Handle(at->parent))) {
+    point.x += at->info.rect.left;
+    point.y += at->info.rect.top;
+  }
+  return point;
+}
+
 bool IsClass(const Window& window, const wchar_t* className) {
   return window.info.className == className;
 }

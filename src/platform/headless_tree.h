@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless_drawing.h"
 #include "platform/headless_windows.h"
 #include "platform/page_dialog.h"
 
@@ -34,8 +35,14 @@ struct Window {
   int rangeMinimum = 0;
   int rangeMaximum = 100;
   int position = 0;
-  // Painting (platform/label_button.h): repaints asked for, whether a mouse-leave notice is due,
-  // and what WM_PAINT painted last.
+  // Edits: how many characters the user may type; 0 for the system's own limit.
+  int textLimit = 0;
+  // Painting: what the last drawing (platform/window_drawing.h) left, how many there were, whether
+  // a paint is due and how often one was asked for; what WM_PAINT of a standard control or a label
+  // (platform/label_button.h) painted last, and whether a mouse-leave notice is due.
+  std::vector<HeadlessShape> shown;
+  int drawings = 0;
+  bool needsPaint = false;
   size_t invalidations = 0;
   bool tracksMouseLeave = false;
   HeadlessPainting painting;
@@ -59,6 +66,9 @@ struct Tree {
   std::vector<ShownMessageBox> shownBoxes;
   std::deque<PostedMessage> posted;
   uintptr_t focus = 0;
+  uintptr_t capture = 0;
+  DrawingPoint mouse{0, 0};  // on the screen
+  HCURSOR cursor = nullptr;
 };
 
 Tree& TheTree();
@@ -82,6 +92,13 @@ WNDPROC DefaultProcedure(const std::wstring& className);
 // The procedure of the dialogs that CreateModelessDialog makes: it hands every message to the
 // dialog's handler.
 LRESULT DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The screen point of the client point (x, y) of window; only while the lock is held.
+DrawingPoint ClientToScreen(Tree& tree, uintptr_t window, DrawingPoint point);
+
+// Gives window (a live one) the keyboard focus: the window losing it hears WM_KILLFOCUS, then
+// window hears WM_SETFOCUS, as on Windows. Called without the lock.
+void MoveFocus(HWND window);
 
 // Whether a class is one of the standard controls, in the window system's spelling.
 bool IsClass(const Window& window, const wchar_t* className);

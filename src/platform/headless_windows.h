@@ -61,9 +61,10 @@ struct ShownMessageBox {
 // The message boxes shown since the last call, oldest first; each was answered with OK.
 std::vector<ShownMessageBox> TakeShownMessageBoxes();
 
-// The message loop: delivers posted messages, oldest first, until none is left (also those posted
-// while delivering), and returns how many were delivered. Messages of windows destroyed since they
-// were posted are gone, as on Windows.
+// The message loop: delivers posted messages, oldest first, and once none is left paints the
+// windows that were invalidated or came into view (each hears WM_PAINT), until neither is left;
+// returns how many posted messages were delivered. Messages of windows destroyed since they were
+// posted are gone, as on Windows.
 size_t PumpHeadlessMessages();
 // Posted messages waiting for window.
 size_t PendingHeadlessMessages(WindowHandle window);
@@ -78,9 +79,12 @@ void HeadlessClickButton(WindowHandle button);
 void HeadlessScrollSlider(WindowHandle slider, int position, WORD scrollCode);
 // A key pressed in target, as the dialog manager of dialog (IsDialogMessage) handles it: a target
 // that answers WM_GETDLGCODE with DLGC_WANTALLKEYS gets WM_KEYDOWN; otherwise Enter presses the
-// dialog's default push button (dialog hears WM_COMMAND with its id), and other keys go to target.
+// dialog's default push button (dialog hears WM_COMMAND with its id), the arrow keys reach target
+// only when it answers DLGC_WANTARROWS (the dialog manager would move the focus with them), and
+// other keys go to target.
 void HeadlessDialogKey(WindowHandle dialog, WindowHandle target, WPARAM key);
-// Text typed into an edit: the edit's text becomes text, and its parent hears WM_COMMAND with
+// The user types text into an edit in place of what it held: as many characters as its limit
+// allows, and only digits into a number edit (ES_NUMBER); then its parent hears WM_COMMAND with
 // EN_CHANGE.
 void HeadlessTypeText(WindowHandle edit, const wchar_t* text);
 // A click on an up-down control's up or down arrow: the position moves one step within the range
@@ -115,5 +119,16 @@ size_t HeadlessInvalidations(WindowHandle window);
 // answers -1, as does every modal dialog while there is no driver. Returns the driver before.
 using HeadlessModalDriver = std::function<void(WindowHandle dialog)>;
 HeadlessModalDriver SetHeadlessModalDriver(HeadlessModalDriver driver);
+
+// The mouse. Points are in window's client coordinates.
+// The mouse comes to rest over window at (x, y): unless a window holds the capture, window hears
+// WM_SETCURSOR to set the cursor it shows there.
+void HeadlessPointAt(WindowHandle window, int x, int y);
+// A mouse message at (x, y) (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP), to the window that
+// holds the capture, at the point in its own coordinates, or else to window; the left button is
+// held but in WM_LBUTTONUP.
+void HeadlessMouseMessage(WindowHandle window, UINT message, int x, int y);
+// The cursor set last (platform/window_cursor.h), or null.
+HCURSOR HeadlessShownCursor();
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 // A dialog's push button that reads as a right-aligned text label until the mouse is over it: its
-// two looks, the label's painting, the repaint after a change, and the one mouse-leave notice
-// that tells when to go back to the label. Which look to show when is the caller's decision; on
-// Windows these are the system's button styles and painting, on the host the headless window
-// layer records them (platform/headless_windows.h).
+// two looks, the label's painting, and the one mouse-leave notice that tells when to go back to
+// the label (a repaint after a change is asked for through platform/window_drawing.h). Which look
+// to show when is the caller's decision; on Windows these are the system's button styles and
+// painting, on the host the headless window layer records them (platform/headless_windows.h).
 //
 // Threads: only the thread that made the button.
 
@@ -24,9 +24,6 @@ void SetButtonLook(HWND button, ButtonLook look);
 // button's text in its dialog's font, right aligned, vertically centred, on one line, with no
 // mnemonic underlined.
 void PaintButtonAsLabel(HWND button);
-
-// Has the window repainted soon, its background erased first.
-void InvalidateWindow(HWND window);
 
 // Asks for one WM_MOUSELEAVE when the mouse next leaves the window; false when the window system
 // refused.

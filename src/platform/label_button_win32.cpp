@@ -1,4 +1,5 @@
 #include "platform/label_button.h"
+#include "platform/window_drawing.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ void SetButtonLook(HWND button, ButtonLook look) {
   const DWORD type = look == ButtonLook::Label ? BS_OWNERDRAW : BS_PUSHBUTTON;
   // BM_SETSTYLE, the button's own way to change its type; the bits above the type stay.
   SendMessageW(button, BM_SETSTYLE, (style & ~static_cast<DWORD>(BS_TYPEMASK)) | type, FALSE);
-  InvalidateWindow(button);
+  InvalidateWindow(button, Erase::kBackground);
 }
 
 void PaintButtonAsLabel(HWND button) {
@@ -34,8 +35,6 @@ void PaintButtonAsLabel(HWND button) {
   if (previousFont != nullptr) SelectObject(dc, previousFont);
   EndPaint(button, &paint);
 }
-
-void InvalidateWindow(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
 bool TrackMouseLeave(HWND window) {
   TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};

@@ -93,6 +93,7 @@ void DestroyHeadlessWindow(WindowHandle window) {
   for (const uintptr_t key : doomed) {
     tree.windows.erase(key);
     if (tree.focus == key) tree.focus = 0;
+    if (tree.capture == key) tree.capture = 0;
   }
   // Their posted messages go with them.
   auto& posted = tree.posted;

@@ -16,6 +16,9 @@ using UINT_PTR = uintptr_t;
 using LCID = DWORD;
 using LANGID = WORD;
 
+// A mouse cursor: a record of the headless layer's (platform/window_cursor.h).
+using HCURSOR = struct HeadlessCursor*;
+
 #define CALLBACK
 using WNDPROC = LRESULT(CALLBACK*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -58,5 +61,8 @@ constexpr WORD LOWORD(DWORD_PTR value) { return static_cast<WORD>(value & 0xFFFF
 constexpr WORD HIWORD(DWORD_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFFu); }
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
   return static_cast<WPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+}
+constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+  return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
 constexpr LANGID LANGIDFROMLCID(LCID locale) { return static_cast<LANGID>(locale & 0xFFFFu); }

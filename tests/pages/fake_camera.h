@@ -1,10 +1,12 @@
 #pragma once
 // A stand-in for the object that a property frame hands the pages (the filter or its pin): it
 // offers IVexlo with the settings the pages read and write kept as state, and ISpecifyPropertyPages
-// with a page list of the test's choosing. It records every setter call as its method's name and
-// argument ("SetHFlip 1"), reads can be made to fail, and a hook runs inside every read, so a test
-// can make things happen while a page loads its controls. Methods no page calls yet answer
-// E_NOTIMPL.
+// with a page list of the test's choosing. It records every setter and request as its method's
+// name and arguments ("SetHFlip 1", "SetLevelRange 0 0 0 10 / 255 255 255 90"), reads can be made
+// to fail (all of them or one method's), and a hook runs inside every read, so a test can make
+// things happen while a page loads its controls. A histogram request is kept until the test
+// delivers the histogram, from whichever thread it likes, as the streaming thread would. Methods
+// no page calls yet answer E_NOTIMPL.
 //
 // As the camera does, it calls the registered exposure callback after every change of exposure
 // time or gain: on the caller's thread for the setters, on a thread of its own when it changes
@@ -14,11 +16,13 @@
 // Threads: any; calls and state are guarded, so a test may inspect them from another thread while
 // a frame runs the pages.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -28,6 +32,9 @@
 #include "platform/dshow.h"
 
 namespace pages_test {
+
+// Calls as FakeCamera records them, oldest first.
+using Calls = std::vector<std::string>;
 
 class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
  public:
@@ -42,6 +49,16 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     int highestFrameRateLevel = 1;
     int hFlip = 0;
     int vFlip = 0;
+    // The Histogram page's: the four level pairs (blue, green, red, grey), and what the camera's
+    // automatic choice sets them to.
+    std::array<BYTE, 4> low{0, 0, 0, 0};
+    std::array<BYTE, 4> high{255, 255, 255, 255};
+    std::array<BYTE, 4> autoLow{5, 6, 7, 12};
+    std::array<BYTE, 4> autoHigh{250, 251, 252, 240};
+    // The ROI page's: the frame and the measuring rectangle in it.
+    int width = 1360;
+    int height = 1024;
+    RECT measureRect{400, 300, 800, 600};
   };
 
   // The settings of the Exposure page, in the camera's units.
@@ -94,8 +111,8 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     std::lock_guard<std::mutex> hold(lock_);
     goal_ = {timeUs, gain, steps};
   }
-  // The setter calls so far, oldest first.
-  std::vector<std::string> Calls() const {
+  // The setter calls and requests so far.
+  pages_test::Calls Calls() const {
     std::lock_guard<std::mutex> hold(lock_);
     return calls_;
   }
@@ -104,6 +121,34 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     calls_.clear();
   }
   void FailReads(bool fail) { failReads_ = fail; }
+  // Makes the reads of one method ("GetLevelRange") fail, or work again.
+  void FailRead(const std::string& method, bool fail = true) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (fail) {
+      failing_.insert(method);
+    } else {
+      failing_.erase(method);
+    }
+  }
+  // Delivers the histograms asked for last, with grey as the grey one and the other three empty,
+  // on the calling thread; false when no request is waiting. Each request is answered once.
+  bool DeliverHistogram(const double* grey) {
+    HistogramCallback callback = nullptr;
+    void* argument = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      std::swap(callback, histogramCallback_);
+      argument = histogramArgument_;
+    }
+    if (callback == nullptr) return false;
+    const std::vector<double> empty(256, 0.0);
+    callback(grey, empty.data(), empty.data(), empty.data(), argument);
+    return true;
+  }
+  bool HistogramRequested() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return histogramCallback_ != nullptr;
+  }
   // Runs at the start of every read of a setting.
   void OnRead(std::function<void()> hook) { onRead_ = std::move(hook); }
   // References held by others than the test's own one.
@@ -156,6 +201,65 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   }
   STDMETHODIMP SetVFlip(int flip) override {
     return Change("SetVFlip", flip, [&] { settings_.vFlip = flip; });
+  }
+
+  // The settings of the Histogram page.
+  STDMETHODIMP GetLevelRange(BYTE low[4], BYTE high[4]) override {
+    Read();
+    if (low == nullptr || high == nullptr) return E_POINTER;
+    if (Fails("GetLevelRange")) return E_FAIL;
+    const Settings now = Get();
+    std::copy(now.low.begin(), now.low.end(), low);
+    std::copy(now.high.begin(), now.high.end(), high);
+    return S_OK;
+  }
+  STDMETHODIMP SetLevelRange(BYTE low[4], BYTE high[4]) override {
+    if (low == nullptr || high == nullptr) return E_POINTER;
+    std::string levels;
+    for (int pair = 0; pair < 4; ++pair) levels += std::to_string(low[pair]) + " ";
+    levels += "/";
+    for (int pair = 0; pair < 4; ++pair) levels += " " + std::to_string(high[pair]);
+    return Change("SetLevelRange", levels, [&] {
+      std::copy(low, low + 4, settings_.low.begin());
+      std::copy(high, high + 4, settings_.high.begin());
+    });
+  }
+  STDMETHODIMP AutoLevelRange() override {
+    return Change("AutoLevelRange", std::string(), [&] {
+      settings_.low = settings_.autoLow;
+      settings_.high = settings_.autoHigh;
+    });
+  }
+  STDMETHODIMP RequestHistogram(HistogramCallback callback, void* argument) override {
+    if (callback == nullptr) return E_POINTER;
+    return Change("RequestHistogram", std::string(), [&] {
+      histogramCallback_ = callback;
+      histogramArgument_ = argument;
+    });
+  }
+
+  // The settings of the ROI page.
+  STDMETHODIMP GetSize(int* width, int* height) override {
+    Read();
+    if (width == nullptr || height == nullptr) return E_POINTER;
+    if (Fails("GetSize")) return E_FAIL;
+    const Settings now = Get();
+    *width = now.width;
+    *height = now.height;
+    return S_OK;
+  }
+  STDMETHODIMP GetMeasureRect(RECT* rect) override {
+    Read();
+    if (rect == nullptr) return E_POINTER;
+    if (Fails("GetMeasureRect")) return E_FAIL;
+    *rect = Get().measureRect;
+    return S_OK;
+  }
+  STDMETHODIMP SetMeasureRect(const RECT* rect) override {
+    if (rect == nullptr) return E_POINTER;
+    const std::string corners = std::to_string(rect->left) + " " + std::to_string(rect->top) + " " +
+                                std::to_string(rect->right) + " " + std::to_string(rect->bottom);
+    return Change("SetMeasureRect", corners, [&] { settings_.measureRect = *rect; });
   }
 
   // The settings of the Exposure page.
@@ -224,14 +328,9 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
 
   // Not used by any page yet.
   STDMETHODIMP SetSize(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetSize(int*, int*) override { return E_NOTIMPL; }
   STDMETHODIMP SetSizeIndex(int) override { return E_NOTIMPL; }
   STDMETHODIMP GetSizeIndex(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP AutoLevelRange() override { return E_NOTIMPL; }
-  STDMETHODIMP RequestHistogram(HistogramCallback, void*) override { return E_NOTIMPL; }
   STDMETHODIMP Reserved11(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP SetMeasureRect(const RECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMeasureRect(RECT*) override { return E_NOTIMPL; }
   STDMETHODIMP GetShowAERect(int*) override { return E_NOTIMPL; }
   STDMETHODIMP Reserved22(int) override { return E_NOTIMPL; }
   STDMETHODIMP Reserved23(int) override { return E_NOTIMPL; }
@@ -241,8 +340,6 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   STDMETHODIMP GetSaturation(int*) override { return E_NOTIMPL; }
   STDMETHODIMP SetBrightness(int) override { return E_NOTIMPL; }
   STDMETHODIMP GetBrightness(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetLevelRange(BYTE[4], BYTE[4]) override { return E_NOTIMPL; }
-  STDMETHODIMP GetLevelRange(BYTE[4], BYTE[4]) override { return E_NOTIMPL; }
   STDMETHODIMP GetContrast(int*) override { return E_NOTIMPL; }
   STDMETHODIMP SetContrast(int) override { return E_NOTIMPL; }
   STDMETHODIMP GetGamma(int*) override { return E_NOTIMPL; }
@@ -276,6 +373,10 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   void Read() {
     if (onRead_) onRead_();
   }
+  bool Fails(const char* method) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return failReads_ || failing_.count(method) != 0;
+  }
   template <typename Value, typename Pick>
   HRESULT Answer(Value* out, Pick pick) {
     Read();
@@ -284,10 +385,12 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     *out = static_cast<Value>(pick());
     return S_OK;
   }
-  // Whole numbers as they are, fractions to six digits ("-1.0472").
+  // Whole numbers as they are, fractions to six digits ("-1.0472"), texts as they are.
   template <typename Argument>
   static std::string ArgumentText(Argument argument) {
-    if constexpr (std::is_floating_point_v<Argument>) {
+    if constexpr (std::is_same_v<Argument, std::string>) {
+      return argument;
+    } else if constexpr (std::is_floating_point_v<Argument>) {
       char text[32];
       std::snprintf(text, sizeof text, "%g", argument);
       return text;
@@ -298,7 +401,8 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   template <typename Argument, typename Apply>
   HRESULT Change(const char* method, Argument argument, Apply apply) {
     std::lock_guard<std::mutex> hold(lock_);
-    calls_.push_back(std::string(method) + " " + ArgumentText(argument));
+    const std::string text = ArgumentText(argument);
+    calls_.push_back(text.empty() ? std::string(method) : std::string(method) + " " + text);
     apply();
     return S_OK;
   }
@@ -357,6 +461,9 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
   std::thread converging_;
   std::atomic<bool> stopConverging_{false};
   std::vector<std::string> calls_;
+  std::set<std::string> failing_;
+  HistogramCallback histogramCallback_ = nullptr;
+  void* histogramArgument_ = nullptr;
   std::atomic<bool> failReads_{false};
   std::function<void()> onRead_;
   std::atomic<ULONG> references_{1};

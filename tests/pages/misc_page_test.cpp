@@ -15,8 +15,6 @@
 namespace pages_test {
 namespace {
 
-using Calls = std::vector<std::string>;
-
 class MiscPage : public PageTest {
  protected:
   void Open() { PageTest::Open(CreateMiscPropertyPage); }

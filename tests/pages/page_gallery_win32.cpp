@@ -1,13 +1,17 @@
 // Shows each property page in the system's property frame, one after the other, for
 // tools/page-screenshots.sh: the filter's four pages, then the pin's Size page, on a camera
-// stand-in with plausible settings, and after the Exposure page its Exposure Time dialog. For each
+// stand-in with plausible settings (the Histogram page gets the histogram of a scene of a dark
+// background with a brighter object in front), and after the Exposure page its Exposure Time
+// dialog. For each
 // page it prints "page NAME LEFT TOP RIGHT BOTTOM" (the frame's place on the screen), for the
 // dialog "dialog NAME LEFT TOP RIGHT BOTTOM TITLE" (the dialog's place and caption), and waits for
 // a line on its input before it goes on; it ends with 0 once everything was shown.
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -34,7 +38,26 @@ struct Page {
   int openedBy = 0;
   const char* dialogName = nullptr;
   int dialogControl = 0;
+  std::function<void()> whenShown = nullptr;  // what the camera does once the page shows, if any
 };
+
+// Two humps: the background around level 60, the object around 170; each bin the fraction of the
+// picture's pixels.
+std::vector<double> SceneHistogram() {
+  constexpr int kBins = 256;
+  const auto hump = [](int level, double centre, double spread) {
+    const double d = (level - centre) / spread;
+    return std::exp(-0.5 * d * d);
+  };
+  std::vector<double> bins(kBins);
+  double total = 0.0;
+  for (int level = 0; level < kBins; ++level) {
+    bins[level] = 0.6 * hump(level, 60.0, 18.0) + 0.4 * hump(level, 170.0, 25.0);
+    total += bins[level];
+  }
+  for (double& bin : bins) bin /= total;
+  return bins;
+}
 
 // Lets the screen catch up with the window, prints where it is (and, for a dialog, its caption),
 // and waits for the go-ahead; false when the input ended.
@@ -75,8 +98,9 @@ bool ShowPages(FakeCamera& camera, const std::vector<Page>& pages) {
     allShown = true;
     for (size_t index = 0; index < pages.size() && allShown; ++index) {
       const Page& page = pages[index];
-      allShown = driver.SelectPage(static_cast<int>(index), page.shownControl) &&
-                 Offer("page", page.name, frame, false) &&
+      allShown = driver.SelectPage(static_cast<int>(index), page.shownControl);
+      if (allShown && page.whenShown) page.whenShown();
+      allShown = allShown && Offer("page", page.name, frame, false) &&
                  (page.openedBy == 0 || OfferDialog(driver, page));
     }
     driver.PressOk();
@@ -96,7 +120,15 @@ int main() {
     pages_test::ServedPageClasses classes;
     FakeCamera filter({CLSID_RQ5500ExposurePage, CLSID_RQ5500ROIPage, CLSID_RQ5500HistogramPage,
                        CLSID_RQ5500MiscPage});
-    filter.Set({1, 1, 0, 1});
+    FakeCamera::Settings settings{1, 1, 0, 1};
+    settings.low[3] = 20;
+    settings.high[3] = 225;
+    filter.Set(settings);
+    const std::vector<double> scene = SceneHistogram();
+    const auto deliverScene = [&] {
+      pages_test::WaitUntil([&] { return filter.HistogramRequested(); });
+      filter.DeliverHistogram(scene.data());
+    };
     FakeCamera::ExposureSettings exposure;
     exposure.timeUs = 33000;
     exposure.gain = 150;
@@ -108,7 +140,7 @@ int main() {
            ShowPages(filter, {{"exposure", IDC_AUTO_EXPOSURE, IDC_TIME_BUTTON,
                                "exposure-time-dialog", IDC_TIME_EDIT},
                               {"roi", IDC_ROI_AREA},
-                              {"histogram", IDC_HISTOGRAM_REFRESH},
+                              {"histogram", IDC_HISTOGRAM_REFRESH, 0, nullptr, 0, deliverScene},
                               {"misc", IDC_HORIZONTAL_FLIP}}) &&
            ShowPages(pin, {{"size", IDC_RESOLUTION}});
   }

@@ -9,30 +9,17 @@
 #include "property_frame_win32.h"
 
 #include <commctrl.h>
-#include <gtest/gtest.h>
-#include <windows.h>
 
 #include <initializer_list>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "exposure_frame_win32.h"
-#include "fake_camera.h"
-#include "filter/page_class_ids.h"
-#include "kit/unknown.h"
+#include "property_frame_fixture_win32.h"
 #include "resource_ids.h"
 
 namespace pages_test {
 namespace {
-
-constexpr LCID kGermanLocale = 0x0407;
-
-const std::vector<CLSID> kFilterPages = {CLSID_RQ5500ExposurePage, CLSID_RQ5500ROIPage,
-                                         CLSID_RQ5500HistogramPage, CLSID_RQ5500MiscPage};
-const std::vector<CLSID> kPinPages = {CLSID_RQ5500SizePage};
-
-using Calls = std::vector<std::string>;
 
 // The calls among calls to the named methods, in their order.
 Calls CallsTo(const Calls& calls, std::initializer_list<std::string> methods) {
@@ -44,45 +31,6 @@ Calls CallsTo(const Calls& calls, std::initializer_list<std::string> methods) {
   }
   return chosen;
 }
-
-class PropertyFrame : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    liveBefore_ = KitLiveObjectCount();
-    classes_ = new ServedPageClasses;
-    ASSERT_TRUE(classes_->Served());
-  }
-  void TearDown() override {
-    delete classes_;
-    EXPECT_EQ(KitLiveObjectCount(), liveBefore_) << "a page or factory was left alive";
-    CoUninitialize();
-  }
-
-  // Shows the frame on camera while work runs on a thread of its own with a driver of the frame;
-  // work's failures are the test's. The frame is closed afterwards whatever work did.
-  template <typename Work>
-  void WithFrame(FakeCamera& camera, Work work) {
-    const DWORD frameThread = GetCurrentThreadId();
-    std::thread driverThread([&] {
-      FrameDriver driver(frameThread);
-      if (!driver.WaitForFrame()) {
-        ADD_FAILURE() << "no frame showed";
-        return;
-      }
-      work(driver);
-      driver.PressOk();
-    });
-    EXPECT_EQ(ShowPropertyFrame(static_cast<IVexlo*>(&camera), kGermanLocale), S_OK);
-    driverThread.join();
-    EXPECT_EQ(camera.OtherReferences(), 0u) << "a page still holds the camera";
-  }
-
-  ServedPageClasses* classes_ = nullptr;
-
- private:
-  LONG liveBefore_ = 0;
-};
 
 TEST_F(PropertyFrame, FilterShowsItsFourPagesAndTheyReachTheCamera) {
   FakeCamera filter(kFilterPages);

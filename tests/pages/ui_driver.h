@@ -1,8 +1,8 @@
 #pragma once
 // What a test does to the pages' windows, on both targets alike: a frame window to put pages in,
-// the user's clicks, slider moves, typing, mouse moves and keys, the message loop, and the modal
-// dialogs and message boxes a click opens. On Windows these are the system's own messages
-// (BM_CLICK, IsDialogMessage, a PeekMessage loop) and modal loops; on the host, the headless
+// the user's clicks, slider moves, typing, keys and mouse, the message loop, and the modal dialogs
+// and message boxes a click opens. On Windows these are the system's own messages (BM_CLICK,
+// IsDialogMessage, mouse messages, a PeekMessage loop) and modal loops; on the host, the headless
 // window layer's simulation of them.
 
 #include <cstdint>
@@ -26,10 +26,22 @@ void ClickControl(HWND dialog, int controlId);
 void ScrollSlider(HWND dialog, int controlId, int position, WORD scrollCode);
 // A key pressed in target, handled by the dialog manager of dialog.
 void PressDialogKey(HWND dialog, HWND target, WPARAM key);
-// Delivers the posted messages of this thread's windows until none is left.
+// Delivers the posted messages of this thread's windows, and paints what needs it, until nothing
+// is left.
 void PumpMessages();
+// Paints the window at once, all of it.
+void RepaintNow(HWND window);
 
-// Text typed into the dialog's edit with the id, which tells the dialog that it changed.
+// The mouse, at points of window's client area. A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP) goes to the window that holds the capture, or else to window.
+void SendMouse(HWND window, UINT message, int x, int y);
+// The mouse brought over window to (x, y), which then sets its cursor; it moves the system's
+// pointer, which all programs on the screen share.
+void PointAt(HWND window, int x, int y);
+HCURSOR ShownCursor();
+
+// The user selects all of the dialog's edit with the id and types text in its place, as far as the
+// edit's limit and style let it; the dialog hears that it changed.
 void TypeText(HWND dialog, int controlId, const wchar_t* text);
 // One step of the up or down arrow of the dialog's up-down control with the id.
 void StepUpDown(HWND dialog, int controlId, bool up);

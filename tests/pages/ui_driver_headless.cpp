@@ -2,6 +2,7 @@
 
 #include "platform/dialog_controls.h"
 #include "platform/headless_windows.h"
+#include "platform/window_drawing.h"
 #include "platform/window_styles.h"
 #include "ui_driver.h"
 
@@ -84,6 +85,19 @@ std::vector<SeenMessageBox> TakeMessageBoxes() {
   }
   return seen;
 }
+
+void RepaintNow(HWND window) {
+  platform::InvalidateWindow(window, platform::Erase::kNothing);
+  platform::PumpHeadlessMessages();
+}
+
+void SendMouse(HWND window, UINT message, int x, int y) {
+  platform::HeadlessMouseMessage(window, message, x, y);
+}
+
+void PointAt(HWND window, int x, int y) { platform::HeadlessPointAt(window, x, y); }
+
+HCURSOR ShownCursor() { return platform::HeadlessShownCursor(); }
 
 SIZE WindowSize(HWND window) {
   platform::HeadlessWindowInfo info;

@@ -118,7 +118,11 @@ void PumpMessages() {
 }
 
 void TypeText(HWND dialog, int controlId, const wchar_t* text) {
-  SetDlgItemTextW(dialog, controlId, text);
+  // Typed as keys, so that the edit keeps to its limit and its digits as it does for the user.
+  const HWND edit = GetDlgItem(dialog, controlId);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, WM_CLEAR, 0, 0);
+  for (; *text != L'\0'; ++text) SendMessageW(edit, WM_CHAR, *text, 0);
 }
 
 void StepUpDown(HWND dialog, int controlId, bool up) {
@@ -173,6 +177,32 @@ std::vector<SeenMessageBox> TakeMessageBoxes() {
   seen.swap(g_seenBoxes);
   return seen;
 }
+
+void RepaintNow(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void SendMouse(HWND window, UINT message, int x, int y) {
+  const HWND captured = GetCapture();
+  const HWND target = captured != nullptr ? captured : window;
+  POINT point{x, y};
+  MapWindowPoints(window, target, &point, 1);
+  const WPARAM buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+  SendMessageW(target, message, buttons,
+               MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+}
+
+void PointAt(HWND window, int x, int y) {
+  POINT point{x, y};
+  ClientToScreen(window, &point);
+  SetCursorPos(point.x, point.y);
+  if (GetCapture() == nullptr) {
+    SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  }
+}
+
+HCURSOR ShownCursor() { return GetCursor(); }
 
 SIZE WindowSize(HWND window) {
   RECT rect{};

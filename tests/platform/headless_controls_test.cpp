@@ -127,9 +127,9 @@ TEST(HeadlessControls, DestructionIsHeardInTheSystemsOrder) {
   const WNDPROC editProcedure = platform::ReplaceWindowProcedure(child, Record);
   EXPECT_NE(
       platform::CallWindowProcedure(editProcedure, child, WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS, 0);
-  g_heard.clear();
   platform::FocusControl(parent, 1);
   EXPECT_EQ(platform::FocusedWindow(), child);
+  g_heard.clear();
   platform::DestroyHeadlessWindow(parent);
   using Heard = std::vector<std::pair<WindowHandle, UINT>>;
   EXPECT_EQ(g_heard, (Heard{{parent, WM_DESTROY},

@@ -8,7 +8,11 @@
 #include <cstddef>
 
 #include "platform/property_page.h"
+#include "platform/window_input.h"
 #include "slot_of.h"
+#ifdef _WIN32
+#include <windowsx.h>
+#endif
 
 namespace {
 
@@ -38,7 +42,19 @@ static_assert(sizeof(PROPPAGEINFO) == (kPointer == 4 ? 28 : 48));
 
 static_assert(LOWORD(0x12345678u) == 0x5678 && HIWORD(0x12345678u) == 0x1234);
 static_assert(MAKEWPARAM(0x5678, 0x1234) == 0x12345678u);
+static_assert(MAKELPARAM(0x5678, 0xFFFF) == static_cast<LPARAM>(0xFFFF5678u));
 static_assert(LANGIDFROMLCID(0x00010407u) == 0x0407);
+
+// A point left of or above the window that holds the capture comes as negative numbers.
+TEST(PageDeclarations, MousePointsAreSigned) {
+  const LPARAM point = MAKELPARAM(static_cast<WORD>(-5), 7);
+  EXPECT_EQ(platform::MouseX(point), -5);
+  EXPECT_EQ(platform::MouseY(point), 7);
+#ifdef _WIN32
+  EXPECT_EQ(platform::MouseX(point), GET_X_LPARAM(point));
+  EXPECT_EQ(platform::MouseY(point), GET_Y_LPARAM(point));
+#endif
+}
 
 TEST(PageDeclarations, SlotOrders) {
   ExpectSlots("IPropertyPageSite", kUnknownSlots, &IPropertyPageSite::OnStatusChange,
