@@ -58,8 +58,18 @@ endfunction()
 # RESOURCE_LOCK: a name the cases hold while they run, for cases that change what other programs
 # of the same Wine prefix see (its registry, for example).
 # FIXTURE: a ctest fixture that the cases need (set up before the first, cleaned up after the last).
+# SHOWS_WINDOWS: its cases show windows. Under Wine all programs of a prefix share one display,
+# where a window shown by one takes the activation, the focus and the pointer from another's, so
+# on Windows these cases take turns (the lock wine_display, in place of a RESOURCE_LOCK).
 function(rq_add_test_executable target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER" "TEST_PREFIX;RESOURCE_LOCK;FIXTURE" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER;SHOWS_WINDOWS"
+                        "TEST_PREFIX;RESOURCE_LOCK;FIXTURE" "")
+  if(arg_SHOWS_WINDOWS AND RQ_TARGET_WINDOWS)
+    if(arg_RESOURCE_LOCK)
+      message(FATAL_ERROR "${target}: SHOWS_WINDOWS takes the place of RESOURCE_LOCK")
+    endif()
+    set(arg_RESOURCE_LOCK wine_display)
+  endif()
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
   target_link_libraries(${target} PRIVATE rq_test_main)

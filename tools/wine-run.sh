@@ -180,7 +180,13 @@ ensure_session() {
     stop_wineserver
     die "the prefix did not boot (log: $state/boot.log)"
   fi
-  [ -f "$state/booted" ] || date >"$state/booted"
+  if [ ! -f "$state/booted" ]; then
+    # Top-level windows that Wine hands to a window manager wait for one, and our displays have
+    # none: every dialog and property frame would cost seconds. Wine places them itself instead.
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      </dev/null >>"$state/boot.log" 2>&1 || die "could not set up the prefix (log: $state/boot.log)"
+    date >"$state/booted"
+  fi
 }
 
 exec 9>"$state/lock"
