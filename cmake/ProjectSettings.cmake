@@ -58,6 +58,9 @@ endfunction()
 # RESOURCE_LOCK: a name the cases hold while they run, for cases that change what other programs
 # of the same Wine prefix see (its registry, for example).
 # FIXTURE: a ctest fixture that the cases need (set up before the first, cleaned up after the last).
+# With SIMULATED_DRIVER it takes the place of the driver's fixture, since the cases hold one fixture
+# list: its own setup and cleanup tests require rq5500sim, which loads the driver before them and
+# unloads it after them.
 # SHOWS_WINDOWS: its cases show windows. Under Wine all programs of a prefix share one display,
 # where a window shown by one takes the activation, the focus and the pointer from another's, so
 # on Windows these cases take turns (the lock wine_display, in place of a RESOURCE_LOCK).
@@ -77,17 +80,21 @@ function(rq_add_test_executable target)
   if(arg_TEST_PREFIX)
     set(properties TEST_PREFIX ${arg_TEST_PREFIX})
   endif()
+  set(fixture ${arg_FIXTURE})
   if(arg_SIMULATED_DRIVER)
     rq_use_driver_prefix(${target})
-    list(APPEND properties PROPERTIES RESOURCE_LOCK rq5500sim FIXTURES_REQUIRED rq5500sim)
+    list(APPEND properties PROPERTIES RESOURCE_LOCK rq5500sim)
+    if(NOT fixture)
+      set(fixture rq5500sim)
+    endif()
   elseif(arg_RESOURCE_LOCK)
     list(APPEND properties PROPERTIES RESOURCE_LOCK ${arg_RESOURCE_LOCK})
   endif()
-  if(arg_FIXTURE)
+  if(fixture)
     if(NOT properties MATCHES "PROPERTIES")
       list(APPEND properties PROPERTIES)
     endif()
-    list(APPEND properties FIXTURES_REQUIRED ${arg_FIXTURE})
+    list(APPEND properties FIXTURES_REQUIRED ${fixture})
   endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${properties})

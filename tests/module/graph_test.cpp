@@ -2,137 +2,18 @@
 // filter graph: built by the capture graph builder into the Sample Grabber and Null Renderer, and
 // connected directly to the grabber alone. The samples, their times and their picture; pause and
 // run; many starts; the camera going away or failing mid-stream; no camera at all.
-#include <memory>
 #include <vector>
 
+#include "graph_fixture.h"
 #include "module_fixture.h"
 
 namespace module_test {
 namespace {
 
-using wine_graph::GrabbedSample;
-using wine_graph::kSettleMs;
-
-constexpr size_t kFrames = 5;
 constexpr int kRunStopCycles = 100;
-constexpr DWORD kEventPollMs = 50;
 
-class GraphTest : public ModuleTest {
+class GraphTest : public GraphTestOn<ModuleTest> {
  protected:
-  void SetUp() override {
-    ModuleTest::SetUp();
-    filter_ = CaptureDevice();
-    ASSERT_NE(filter_, nullptr);
-    UseThePlainPicture();
-    ASSERT_EQ(graph_->Build(filter_), S_OK);
-  }
-  // The module keeps its settings in the prefix's user registry, where other programs (the
-  // rq5500 program's stream) leave theirs: none of them may change these samples.
-  void UseThePlainPicture() {
-    IVexlo* camera = nullptr;
-    ASSERT_EQ(filter_->QueryInterface(IID_IVexlo, reinterpret_cast<void**>(&camera)), S_OK);
-    BYTE lows[4] = {0, 0, 0, 0};
-    BYTE highs[4] = {255, 255, 255, 255};
-    EXPECT_EQ(camera->SetLevelRange(lows, highs), S_OK);
-    EXPECT_EQ(camera->SetVignettingEnable(0), S_OK);
-    EXPECT_EQ(camera->SetShowAERect(0), S_OK);
-    EXPECT_EQ(camera->SetHFlip(0), S_OK);
-    EXPECT_EQ(camera->SetVFlip(0), S_OK);
-    EXPECT_EQ(camera->SetAutoExposureEnable(1), S_OK);
-    camera->Release();
-  }
-  void TearDown() override {
-    graph_.reset();  // stops the graph and lets the filters go
-    wine_graph::Release(filter_);
-    ModuleTest::TearDown();
-  }
-
-  void ConnectDirectly() {
-    IPin* out = wine_graph::PinOf(filter_, PINDIR_OUTPUT);
-    ASSERT_NE(out, nullptr);
-    EXPECT_EQ(graph_->graph->Connect(out, graph_->grabberIn), S_OK);
-    out->Release();
-  }
-  // As capture programs build their graphs.
-  void RenderThroughTheCaptureGraphBuilder() {
-    ICaptureGraphBuilder2* builder = nullptr;
-    ASSERT_EQ(CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_ICaptureGraphBuilder2, reinterpret_cast<void**>(&builder)),
-              S_OK);
-    ASSERT_EQ(builder->SetFiltergraph(graph_->graph), S_OK);
-    ASSERT_EQ(CoCreateInstance(wine_graph::kNullRenderer, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_IBaseFilter, reinterpret_cast<void**>(&graph_->renderer)),
-              S_OK);
-    ASSERT_EQ(graph_->graph->AddFilter(graph_->renderer, L"Renderer"), S_OK);
-    EXPECT_EQ(builder->RenderStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, filter_,
-                                    graph_->grabberFilter, graph_->renderer),
-              S_OK);
-    builder->Release();
-  }
-
-  OAFilterState GraphState() {
-    OAFilterState state = -1;
-    graph_->control->GetState(kSettleMs, &state);
-    return state;
-  }
-  // The first event of that code within kPatienceMs, through the graph's event interface, as an
-  // application reads it: it waits on the event handle and takes what is queued without waiting.
-  // (GetEvent's own time-out cannot be relied on: Wine's ends at once when the queue runs empty.)
-  bool WaitForEvent(long wanted, LONG_PTR* param1 = nullptr) {
-    IMediaEvent* events = nullptr;
-    if (FAILED(graph_->graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events)))) {
-      return false;
-    }
-    OAEVENT handle = 0;
-    bool found = false;
-    if (SUCCEEDED(events->GetEventHandle(&handle))) {
-      found = WaitUntil([&] {
-        long code = 0;
-        LONG_PTR first = 0;
-        LONG_PTR second = 0;
-        while (events->GetEvent(&code, &first, &second, 0) == S_OK) {
-          const bool match = code == wanted;
-          if (match && param1 != nullptr) *param1 = first;
-          events->FreeEventParams(code, first, second);
-          if (match) return true;
-        }
-        WaitForSingleObject(reinterpret_cast<HANDLE>(handle), kEventPollMs);
-        return false;
-      });
-    }
-    events->Release();
-    return found;
-  }
-
-  // RGB24 of the full frame, bottom row first, each sample the frame's size and its times
-  // contiguous from the first.
-  void ExpectFramesOfTheFormat() {
-    AM_MEDIA_TYPE type = {};
-    ASSERT_EQ(graph_->grabber->GetConnectedMediaType(&type), S_OK);
-    EXPECT_EQ(type.subtype, MEDIASUBTYPE_RGB24);
-    ASSERT_EQ(type.formattype, FORMAT_VideoInfo);
-    const BITMAPINFOHEADER& header = reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader;
-    EXPECT_EQ(header.biWidth, 1360);
-    EXPECT_EQ(header.biHeight, kFrameHeight) << "positive: bottom-up";
-    EXPECT_EQ(header.biBitCount, 24);
-    EXPECT_EQ(header.biSizeImage, static_cast<DWORD>(kImageBytes));
-    CoTaskMemFree(type.pbFormat);
-    if (type.pUnk != nullptr) type.pUnk->Release();
-
-    ASSERT_TRUE(graph_->callback.WaitFor(kFrames, kPatienceMs));
-    const std::vector<GrabbedSample> samples = graph_->callback.Samples();
-    for (size_t n = 0; n < kFrames; ++n) {
-      EXPECT_EQ(samples[n].timeResult, S_OK);
-      EXPECT_EQ(samples[n].length, kImageBytes);
-      if (n > 0) {
-        EXPECT_EQ(samples[n].start, samples[n - 1].end) << "contiguous at " << n;
-      }
-      // Durations are whole milliseconds of wall time: an unpaced camera may deliver two frames
-      // within one.
-      EXPECT_GE(samples[n].end, samples[n].start);
-    }
-  }
-
   // Once auto exposure has settled, a sample is the camera's own rendering of its raw frame as
   // grey RGB24, row for row (the camera's first row is the picture's bottom row). The camera has no
   // defective pixels, which the filter would repair.
@@ -156,9 +37,6 @@ class GraphTest : public ModuleTest {
     });
     EXPECT_TRUE(same) << "no sample showed the simulated camera's picture";
   }
-
-  std::unique_ptr<wine_graph::GrabberGraph> graph_ = std::make_unique<wine_graph::GrabberGraph>();
-  IBaseFilter* filter_ = nullptr;
 };
 
 TEST_F(GraphTest, TheCaptureGraphBuildersGraphStreamsTheSimulatorsPicture) {

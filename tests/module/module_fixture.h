@@ -8,27 +8,17 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "filter/rq5500_interfaces.h"
+#include "module_under_test.h"
 #include "simulated_camera_control.h"
-#include "tools/rq5500/capture_devices_dshow.h"
 #include "wine_grabber.h"
 
 namespace module_test {
 
 constexpr wchar_t kModuleFile[] = L"rq5500_sim.ax";
-constexpr wchar_t kDeviceName[] = L"RQ5500";
-// Long enough for a loaded machine; a passing test never waits this long.
-constexpr uint32_t kPatienceMs = 20000;
-// 1360 x 1024 RGB24 rows of 4080 bytes, bottom row first.
-constexpr LONG kImageBytes = 4177920;
-constexpr LONG kRowBytes = 4080;
-constexpr int kFrameHeight = 1024;
 
 // The test module, loaded once by this process.
 inline HMODULE TestModule() {
@@ -42,11 +32,10 @@ inline HMODULE TestModule() {
   return module;
 }
 
-// The module's export of that name, with the type of the declaration the caller names. The system
-// hands out every export as one untyped pointer; this is the one place it is converted.
+// The test module's export of that name.
 template <typename Function>
 Function* ExportOf(const char* name) {
-  return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(TestModule(), name)));
+  return ExportFrom<Function>(TestModule(), name);
 }
 
 // A command to the module's simulated cameras; -1 when it could not be done.
@@ -54,16 +43,6 @@ inline int Cameras(uint32_t command, uint32_t slot, uint32_t argument = 0, uint8
                    uint32_t frameBytes = 0) {
   auto* control = ExportOf<decltype(SimulatedCameraControl)>(simulated_camera::kExportName);
   return control != nullptr ? control(command, slot, argument, frame, frameBytes) : -1;
-}
-
-// Waits in real time until done() holds; false after kPatienceMs.
-inline bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 // COM on the test's thread, and a fresh unpaced camera at instance 0 for every case.
@@ -77,13 +56,6 @@ class ModuleTest : public ::testing::Test {
   }
   void TearDown() override {
     if (SUCCEEDED(com_)) CoUninitialize();
-  }
-
-  // The filter as a capture program makes it: through the system device enumerator.
-  static IBaseFilter* CaptureDevice() {
-    IBaseFilter* filter = nullptr;
-    EXPECT_EQ(CreateCaptureDevice(kDeviceName, &filter), S_OK);
-    return filter;
   }
 
  private:
