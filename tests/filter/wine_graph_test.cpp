@@ -88,17 +88,12 @@ class WineGraphClientTest : public WineGraphTest {
     if (answered != nullptr) held_.push_back(static_cast<IUnknown*>(answered));
     return static_cast<Interface*>(answered);
   }
-  // The mean level of the newest sample once more arrived than were there, which lets the frames
-  // made before the last change (the ring holds three) pass.
   double SettledMean() {
-    const size_t from = graph_->callback.Samples().size();
-    EXPECT_TRUE(graph_->callback.WaitFor(from + 5, kPatienceMs));
-    return graph_->callback.Samples().back().mean;
+    const double mean = graph_->callback.SettledMean(kPatienceMs);
+    EXPECT_GE(mean, 0) << "the stream stopped";
+    return mean;
   }
-  // True once a sample brighter than floor arrived.
-  bool BrighterThan(double floor) {
-    return WaitUntil([&] { return graph_->callback.Samples().back().mean > floor; });
-  }
+  bool BrighterThan(double floor) { return graph_->callback.BrighterThan(floor, kPatienceMs); }
 
   IBaseFilter* found_ = nullptr;
   IPin* peer_ = nullptr;

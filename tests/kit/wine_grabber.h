@@ -25,6 +25,8 @@ constexpr LONG kSettleMs = 3000;
 
 // Every so many bytes of a sample count towards its mean level: enough to see a frame brighten.
 constexpr LONG kMeanStride = 61;
+// Samples to let pass after a change before the stream shows it for sure.
+constexpr size_t kSettlingSamples = 5;
 
 struct GrabbedSample {
   HRESULT timeResult;
@@ -69,6 +71,25 @@ class GrabberCallback final : public system_filters::OwnedGrabberCallback {
   std::vector<GrabbedSample> Samples() {
     std::lock_guard<std::mutex> guard(lock_);
     return samples_;
+  }
+  // The mean level of the newest sample once kSettlingSamples more arrived than were there, which
+  // lets the frames made before the last change (the filter's ring holds three) pass; -1 when they
+  // did not come within patienceMs.
+  double SettledMean(uint32_t patienceMs) {
+    const size_t from = Samples().size();
+    if (!WaitFor(from + kSettlingSamples, patienceMs)) return -1;
+    return Samples().back().mean;
+  }
+  // True once a sample brighter than floor arrived within patienceMs.
+  bool BrighterThan(double floor, uint32_t patienceMs) {
+    for (uint32_t waited = 0; waited < patienceMs; waited += 5) {
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!samples_.empty() && samples_.back().mean > floor) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
   }
   // From now on a copy of each sample's bytes is kept until the next one comes.
   void KeepLastFrame() {
