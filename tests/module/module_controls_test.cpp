@@ -6,7 +6,6 @@
 #include <set>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "graph_fixture.h"
 #include "module_fixture.h"
@@ -35,28 +34,16 @@ std::string SerialOf(IUnknown* object) {
 
 class ModuleControlsTest : public GraphTestOn<ModuleTest> {
  protected:
-  // The graph as a client finds it: the filter by the name it was added with, its pin as the
-  // grabber's peer.
+  // The graph as a client finds it, connected directly.
   void SetUp() override {
     GraphTestOn<ModuleTest>::SetUp();
     if (HasFatalFailure()) return;
     ConnectDirectly();
-    ASSERT_EQ(graph_->graph->FindFilterByName(L"Source", &found_), S_OK);
-    ASSERT_EQ(graph_->grabberIn->ConnectedTo(&peer_), S_OK);
+    ASSERT_EQ(client_.Find(*graph_), S_OK);
   }
   void TearDown() override {
-    for (IUnknown* held : held_) held->Release();
-    wine_graph::Release(peer_);
-    wine_graph::Release(found_);
+    client_.Release();
     GraphTestOn<ModuleTest>::TearDown();
-  }
-  // The interface of object, held until the case ends; null when it has none.
-  template <typename Interface>
-  Interface* Query(IUnknown* object, REFIID iid) {
-    void* answered = nullptr;
-    if (FAILED(object->QueryInterface(iid, &answered))) return nullptr;
-    held_.push_back(static_cast<IUnknown*>(answered));
-    return static_cast<Interface*>(answered);
   }
   void Run() {
     ASSERT_TRUE(SUCCEEDED(graph_->control->Run())) << "S_FALSE while it settles";
@@ -69,23 +56,23 @@ class ModuleControlsTest : public GraphTestOn<ModuleTest> {
   }
   std::thread::id StreamingThread() { return graph_->callback.Samples().back().thread; }
 
-  IBaseFilter* found_ = nullptr;
-  IPin* peer_ = nullptr;
-  std::vector<IUnknown*> held_;
+  wine_graph::GraphClient client_;
 };
 
 TEST_F(ModuleControlsTest, TheFilterAndItsPinAnswerTheControlsAndShareTheSettings) {
-  for (IUnknown* object : {static_cast<IUnknown*>(found_), static_cast<IUnknown*>(peer_)}) {
-    EXPECT_NE(Query<IVexlo>(object, IID_IVexlo), nullptr);
-    EXPECT_NE(Query<IVexloInternal>(object, IID_IVexloInternal), nullptr);
-    EXPECT_NE(Query<IVexloSerialNumber>(object, IID_IVexloSerialNumber), nullptr);
-    EXPECT_NE(Query<IAMVideoProcAmp>(object, IID_IAMVideoProcAmp), nullptr);
+  for (IUnknown* object :
+       {static_cast<IUnknown*>(client_.filter), static_cast<IUnknown*>(client_.pin)}) {
+    EXPECT_NE(client_.Query<IVexlo>(object, IID_IVexlo), nullptr);
+    EXPECT_NE(client_.Query<IVexloInternal>(object, IID_IVexloInternal), nullptr);
+    EXPECT_NE(client_.Query<IVexloSerialNumber>(object, IID_IVexloSerialNumber), nullptr);
+    EXPECT_NE(client_.Query<IAMVideoProcAmp>(object, IID_IAMVideoProcAmp), nullptr);
   }
-  EXPECT_NE(Query<IVexloInstance>(found_, IID_IVexloInstance), nullptr);
-  EXPECT_EQ(Query<IVexloInstance>(peer_, IID_IVexloInstance), nullptr) << "the filter's only";
+  EXPECT_NE(client_.Query<IVexloInstance>(client_.filter, IID_IVexloInstance), nullptr);
+  EXPECT_EQ(client_.Query<IVexloInstance>(client_.pin, IID_IVexloInstance), nullptr)
+      << "the filter's only";
 
-  IVexlo* filterSide = Query<IVexlo>(found_, IID_IVexlo);
-  IVexlo* pinSide = Query<IVexlo>(peer_, IID_IVexlo);
+  IVexlo* filterSide = client_.Query<IVexlo>(client_.filter, IID_IVexlo);
+  IVexlo* pinSide = client_.Query<IVexlo>(client_.pin, IID_IVexlo);
   ASSERT_TRUE(filterSide != nullptr && pinSide != nullptr);
   ASSERT_EQ(filterSide->SetHFlip(1), S_OK);
   int mirrored = 0;
@@ -97,8 +84,8 @@ TEST_F(ModuleControlsTest, TheFilterAndItsPinAnswerTheControlsAndShareTheSetting
 }
 
 TEST_F(ModuleControlsTest, ALongerExposureAndVideoProcAmpsGainBrightenTheStream) {
-  IVexlo* filterSide = Query<IVexlo>(found_, IID_IVexlo);
-  IAMVideoProcAmp* pinProcAmp = Query<IAMVideoProcAmp>(peer_, IID_IAMVideoProcAmp);
+  IVexlo* filterSide = client_.Query<IVexlo>(client_.filter, IID_IVexlo);
+  IAMVideoProcAmp* pinProcAmp = client_.Query<IAMVideoProcAmp>(client_.pin, IID_IAMVideoProcAmp);
   ASSERT_TRUE(filterSide != nullptr && pinProcAmp != nullptr);
   Run();
   ASSERT_EQ(filterSide->SetAutoExposureEnable(0), S_OK);
@@ -128,7 +115,7 @@ void RQ5500_CALLBACK NoteExposureThread(void* argument) {
 }
 
 TEST_F(ModuleControlsTest, UnderAutoExposureTheExposureCallbackComesOnTheAcquisitionThread) {
-  IVexlo* pinSide = Query<IVexlo>(peer_, IID_IVexlo);
+  IVexlo* pinSide = client_.Query<IVexlo>(client_.pin, IID_IVexlo);
   ASSERT_NE(pinSide, nullptr);
   ExposureThreads threads;
   ASSERT_EQ(pinSide->SetExposureCallback(&NoteExposureThread, &threads), S_OK);
@@ -150,7 +137,7 @@ TEST_F(ModuleControlsTest, UnderAutoExposureTheExposureCallbackComesOnTheAcquisi
 }
 
 TEST_F(ModuleControlsTest, ARequestedHistogramComesOnceOnTheStreamingThreadAndSumsToOne) {
-  IVexlo* pinSide = Query<IVexlo>(peer_, IID_IVexlo);
+  IVexlo* pinSide = client_.Query<IVexlo>(client_.pin, IID_IVexlo);
   ASSERT_NE(pinSide, nullptr);
   Run();
   filter_test::HistogramRecord histograms;
@@ -183,7 +170,7 @@ TEST_F(ModuleControlsTest, TheSerialNumberIsTheOneTheCameraHolds) {
 // camera left, and reads the number the chosen one gave it.
 TEST_F(ModuleControlsTest, TheInstanceNamedOpensTheCameraAttachedThere) {
   ASSERT_EQ(Cameras(simulated_camera::kAttachUnpaced, kSecondInstance), 0);
-  const std::string atFirst = SerialOf(found_);
+  const std::string atFirst = SerialOf(client_.filter);
   ASSERT_FALSE(atFirst.empty());
 
   IBaseFilter* chooser = CaptureDevice();
