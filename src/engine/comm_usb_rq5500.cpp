@@ -64,7 +64,7 @@ int CommUsbRq5500::CaptureFrame(uint8_t* buffer, platform::Event& stopEvent) {
   ProcessingContext* const context = Context();
   if (result > 0 && context != nullptr) {
     RepairFaultPixels(context, buffer);
-    AutoExposureStep(context, buffer);
+    RunAutoExposureStep(context, buffer);
   }
   return result;
 }
@@ -121,15 +121,27 @@ void CommUsbRq5500::SetGain(uint16_t gain) {
   NotifyExposure();
 }
 
+// A step reads the exposure and gain at its start and writes its result at its end. Holding the
+// lock between the two keeps a setter from landing in the middle, where the step would overwrite
+// it: a time set just after auto exposure was switched off stays set. The callback runs once the
+// lock is released.
+void CommUsbRq5500::RunAutoExposureStep(ProcessingContext* context, const uint8_t* raw) {
+  bool handedOver = false;
+  {
+    platform::MutexLock lock(lock_);
+    AutoExposureStep(context, raw);
+    handedOver = autoExposureHandedOver_;
+    autoExposureHandedOver_ = false;
+  }
+  if (handedOver) NotifyExposure();
+}
+
 void CommUsbRq5500::OnAutoExposure(uint32_t exposure, uint16_t gain, void* owner) {
   if (owner == nullptr) return;
   auto* const engine = static_cast<CommUsbRq5500*>(static_cast<PLHlper*>(owner));
-  {
-    platform::MutexLock lock(engine->lock_);
-    engine->ProgramExposureIfChanged(exposure);
-    engine->ProgramGainIfChanged(gain);
-  }
-  engine->NotifyExposure();
+  engine->ProgramExposureIfChanged(exposure);
+  engine->ProgramGainIfChanged(gain);
+  engine->autoExposureHandedOver_ = true;
 }
 
 void CommUsbRq5500::InstallAutoExposureHandler(ProcessingContext* context) {

@@ -9,7 +9,8 @@
 // CaptureFrame; application threads call the setters and reach the context through WithContext at
 // any time. Programming the camera is serialised, so the last programmed values are always the
 // last ones sent to it; a write the camera rejected is recorded as programmed all the same (it is
-// not retried). Callbacks run after that, with no lock held.
+// not retried). A step of auto exposure and the setters exclude each other, so neither undoes the
+// other half-way. Callbacks run after that, with no lock held.
 
 #include <cstdint>
 
@@ -46,7 +47,8 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   // camera was last told; the exposure callback runs in every case.
   void SetExposure(uint32_t microseconds);
   void SetGain(uint16_t gain);
-  // The context's auto-exposure handler; owner is the engine's base part.
+  // The context's auto-exposure handler, called by a step that holds the engine's lock; owner is
+  // the engine's base part.
   static void OnAutoExposure(uint32_t exposure, uint16_t gain, void* owner);
   // Turns auto exposure on or off and, either way, lets it program the camera from now on.
   void SetAutoExposureEnable(int32_t enable);
@@ -57,6 +59,7 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
 
  private:
   void InstallAutoExposureHandler(ProcessingContext* context);
+  void RunAutoExposureStep(ProcessingContext* context, const uint8_t* raw);
   static bool WriteBackRecord(const uint8_t* data, size_t length, void* engine);
   void ProgramExposureIfChanged(uint32_t microseconds);
   void ProgramGainIfChanged(uint16_t gain);
@@ -68,5 +71,7 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   // serial-number queries.
   platform::Mutex openLock_;
   bool recordAttempted_ = false;  // under openLock_
+  // Set by the handler when a step programmed the camera; under the base part's lock.
+  bool autoExposureHandedOver_ = false;
   uint8_t recordBuffer_[kDeviceRecordBufferSize];
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "platform/thread.h"
 
 namespace {
+
+// Far below what the simulated scene needs, so that auto exposure keeps raising the time.
+constexpr uint32_t kFarTooDarkUs = 1000;
 
 std::atomic<int> g_callbacks{0};
 void RQ5500_CALLBACK CountCallback(void*) { g_callbacks.fetch_add(1, std::memory_order_relaxed); }
@@ -124,6 +128,40 @@ TEST_F(EngineStressTest, SettersWhileFramesStreamAndTheStreamRestarts) {
     EXPECT_EQ(camera->Register(reg), referenceCamera->Register(reg)) << "register " << int{reg};
   }
   reference.Close();
+}
+
+// Switching auto exposure off and then setting a time, as a user does on the exposure page: a
+// step of auto exposure already under way when it was switched off must not undo the time. Each
+// round switches it off at another moment of the stream.
+TEST_F(EngineStressTest, ATimeSetAfterAutoExposureIsOffStays) {
+  auto camera = Attach();
+  CommUsbRq5500& engine = MakeEngine();
+  ASSERT_TRUE(engine.Start());
+  StartStreaming(engine);
+  // The time a frame takes here, so that the rounds can spread over it.
+  const auto started = std::chrono::steady_clock::now();
+  const int before = frames_.load();
+  KeepStreaming();
+  const auto framePeriod = (std::chrono::steady_clock::now() - started) / (frames_.load() - before);
+  constexpr int kRounds = 60;
+  int undone = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    engine.SetAutoExposureEnable(1);
+    engine.SetExposure(kFarTooDarkUs);
+    KeepStreaming();
+    const auto offDeadline = std::chrono::steady_clock::now() + framePeriod * round / kRounds;
+    while (std::chrono::steady_clock::now() < offDeadline) {
+    }
+    engine.SetAutoExposureEnable(0);
+    const uint32_t chosen = 20000 + static_cast<uint32_t>(round);
+    engine.SetExposure(chosen);
+    KeepStreaming();
+    const uint32_t held =
+        engine.WithContext([](ProcessingContext* context) { return context->exposureTime.load(); });
+    if (held != chosen || engine.LastProgrammedExposure() != chosen) ++undone;
+  }
+  StopStreaming(engine);
+  EXPECT_EQ(undone, 0) << "rounds whose chosen time auto exposure replaced, of " << kRounds;
 }
 
 }  // namespace

@@ -72,49 +72,38 @@ class WineGraphClientTest : public WineGraphTest {
  protected:
   void SetUp() override {
     WineGraphTest::SetUp();
-    ASSERT_EQ(graph_->graph->FindFilterByName(L"Source", &found_), S_OK);
-    ASSERT_EQ(graph_->grabberIn->ConnectedTo(&peer_), S_OK);
+    ASSERT_EQ(client_.Find(*graph_), S_OK);
   }
   void TearDown() override {
-    for (IUnknown* held : held_) held->Release();
-    wine_graph::Release(peer_);
-    wine_graph::Release(found_);
+    client_.Release();
     WineGraphTest::TearDown();
   }
   template <typename Interface>
   Interface* From(IUnknown* object, REFIID iid) {
-    void* answered = nullptr;
-    EXPECT_EQ(object->QueryInterface(iid, &answered), S_OK);
-    if (answered != nullptr) held_.push_back(static_cast<IUnknown*>(answered));
-    return static_cast<Interface*>(answered);
+    Interface* answered = client_.Query<Interface>(object, iid);
+    EXPECT_NE(answered, nullptr);
+    return answered;
   }
-  // The mean level of the newest sample once more arrived than were there, which lets the frames
-  // made before the last change (the ring holds three) pass.
   double SettledMean() {
-    const size_t from = graph_->callback.Samples().size();
-    EXPECT_TRUE(graph_->callback.WaitFor(from + 5, kPatienceMs));
-    return graph_->callback.Samples().back().mean;
+    const double mean = graph_->callback.SettledMean(kPatienceMs);
+    EXPECT_GE(mean, 0) << "the stream stopped";
+    return mean;
   }
-  // True once a sample brighter than floor arrived.
-  bool BrighterThan(double floor) {
-    return WaitUntil([&] { return graph_->callback.Samples().back().mean > floor; });
-  }
+  bool BrighterThan(double floor) { return graph_->callback.BrighterThan(floor, kPatienceMs); }
 
-  IBaseFilter* found_ = nullptr;
-  IPin* peer_ = nullptr;
-  std::vector<IUnknown*> held_;
+  wine_graph::GraphClient client_;
 };
 
 // Brighter by this much in grey levels shows the change took effect.
 constexpr double kBrighter = 10;
 
 TEST_F(WineGraphClientTest, SteersTheStreamThroughTheFilterAndItsPin) {
-  IVexlo* filterSide = From<IVexlo>(found_, IID_IVexlo);
-  IVexlo* pinSide = From<IVexlo>(peer_, IID_IVexlo);
-  IAMVideoProcAmp* pinProcAmp = From<IAMVideoProcAmp>(peer_, IID_IAMVideoProcAmp);
+  IVexlo* filterSide = From<IVexlo>(client_.filter, IID_IVexlo);
+  IVexlo* pinSide = From<IVexlo>(client_.pin, IID_IVexlo);
+  IAMVideoProcAmp* pinProcAmp = From<IAMVideoProcAmp>(client_.pin, IID_IAMVideoProcAmp);
   ASSERT_TRUE(filterSide != nullptr && pinSide != nullptr && pinProcAmp != nullptr);
   void* instance = nullptr;
-  EXPECT_EQ(peer_->QueryInterface(IID_IVexloInstance, &instance), E_NOINTERFACE);
+  EXPECT_EQ(client_.pin->QueryInterface(IID_IVexloInstance, &instance), E_NOINTERFACE);
 
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
   ASSERT_TRUE(graph_->callback.WaitFor(1, kPatienceMs));

@@ -2,8 +2,8 @@
 // What tests against the system's filter graph share (Windows only): the Sample Grabber and Null
 // Renderer class ids, a grabber callback that records each sample (its times, size, mean level and
 // thread) on the streaming thread and, when asked, keeps a copy of the last one's bytes, pin
-// lookup, and a graph with a grabber for RGB24 video waiting for a source. It needs no library of
-// ours.
+// lookup, a graph with a grabber for RGB24 video waiting for a source, and what a client of that
+// graph holds. It needs no library of ours.
 
 #include <control.h>
 #include <qedit.h>
@@ -25,6 +25,10 @@ constexpr LONG kSettleMs = 3000;
 
 // Every so many bytes of a sample count towards its mean level: enough to see a frame brighten.
 constexpr LONG kMeanStride = 61;
+// The name a GrabberGraph gives its source in the graph.
+constexpr wchar_t kSourceName[] = L"Source";
+// Samples to let pass after a change before the stream shows it for sure.
+constexpr size_t kSettlingSamples = 5;
 
 struct GrabbedSample {
   HRESULT timeResult;
@@ -69,6 +73,25 @@ class GrabberCallback final : public system_filters::OwnedGrabberCallback {
   std::vector<GrabbedSample> Samples() {
     std::lock_guard<std::mutex> guard(lock_);
     return samples_;
+  }
+  // The mean level of the newest sample once kSettlingSamples more arrived than were there, which
+  // lets the frames made before the last change (the filter's ring holds three) pass; -1 when they
+  // did not come within patienceMs.
+  double SettledMean(uint32_t patienceMs) {
+    const size_t from = Samples().size();
+    if (!WaitFor(from + kSettlingSamples, patienceMs)) return -1;
+    return Samples().back().mean;
+  }
+  // True once a sample brighter than floor arrived within patienceMs.
+  bool BrighterThan(double floor, uint32_t patienceMs) {
+    for (uint32_t waited = 0; waited < patienceMs; waited += 5) {
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!samples_.empty() && samples_.back().mean > floor) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
   }
   // From now on a copy of each sample's bytes is kept until the next one comes.
   void KeepLastFrame() {
@@ -134,7 +157,7 @@ class GrabberGraph {
     if (SUCCEEDED(result)) {
       result = graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
     }
-    if (SUCCEEDED(result)) result = graph->AddFilter(source, L"Source");
+    if (SUCCEEDED(result)) result = graph->AddFilter(source, kSourceName);
     if (SUCCEEDED(result)) {
       result = CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                 reinterpret_cast<void**>(&grabberFilter));
@@ -182,6 +205,42 @@ class GrabberGraph {
   IPin* grabberIn = nullptr;
   IBaseFilter* renderer = nullptr;
   GrabberCallback callback;
+};
+
+// What a client of a GrabberGraph holds, as an application finds it: the source by the name it was
+// added with, its pin as the grabber's peer, and the interfaces it queried of them. Release lets
+// them all go; it must run before the graph goes.
+class GraphClient {
+ public:
+  GraphClient() = default;
+  ~GraphClient() { Release(); }
+  GraphClient(const GraphClient&) = delete;
+  GraphClient& operator=(const GraphClient&) = delete;
+
+  HRESULT Find(GrabberGraph& graph) {
+    const HRESULT result = graph.graph->FindFilterByName(kSourceName, &filter);
+    return SUCCEEDED(result) ? graph.grabberIn->ConnectedTo(&pin) : result;
+  }
+  // The interface of object, held until Release; null when it has none.
+  template <typename Interface>
+  Interface* Query(IUnknown* object, REFIID iid) {
+    void* answered = nullptr;
+    if (FAILED(object->QueryInterface(iid, &answered))) return nullptr;
+    held_.push_back(static_cast<IUnknown*>(answered));
+    return static_cast<Interface*>(answered);
+  }
+  void Release() {
+    for (IUnknown* held : held_) held->Release();
+    held_.clear();
+    wine_graph::Release(pin);
+    wine_graph::Release(filter);
+  }
+
+  IBaseFilter* filter = nullptr;
+  IPin* pin = nullptr;
+
+ private:
+  std::vector<IUnknown*> held_;
 };
 
 }  // namespace wine_graph
