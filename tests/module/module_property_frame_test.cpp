@@ -26,22 +26,22 @@ namespace module_test {
 namespace {
 
 using pages_test::FrameDriver;
+using pages_test::IsChecked;
+using pages_test::SliderPosition;
 
 constexpr LCID kEnglishLocale = 0x0409;
 constexpr LCID kGermanLocale = 0x0407;
 constexpr int kFrameWidth = 1360;
 // A stream's first frames show it has started.
 constexpr size_t kStartedFrames = 2;
-// Off what auto exposure settles on for the simulated camera's picture, so that it has to move.
+// A short time, far from where auto exposure takes the simulated camera's picture: switched on,
+// auto exposure has to move.
 constexpr unsigned kUnsettledExposureUs = 1000;
 
-int SliderPosition(HWND slider) { return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)); }
-
-bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
 // The filter in a graph, its pages shown in the system's frame; a stream when the case needs one.
-// What the pages change is put back for the later cases of the prefix, and once the filter is
-// gone the module must have no object left.
+// The stored settings the pages change are put back for the later cases of the prefix, the picture
+// left plain as the graph cases want it, and once the filter is gone the module must have no
+// object left.
 class ModuleFrameTest : public GraphTestOn<ModuleTest> {
  protected:
   void SetUp() override {

@@ -93,6 +93,10 @@ FrameOutcome WorkFrame(IUnknown* object, LCID locale,
   return outcome;
 }
 
+int SliderPosition(HWND slider) { return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)); }
+
+bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
 bool FrameDriver::WaitForFrame() {
   return WaitUntil([this] {
     EnumThreadWindows(frameThread_, FindShownDialog, reinterpret_cast<LPARAM>(&frame_));

@@ -35,6 +35,10 @@ FrameOutcome WorkFrame(IUnknown* object, LCID locale,
 // a time long enough for a Wine prefix that has just started.
 bool WaitUntil(const std::function<bool()>& done);
 
+// What a page's control shows, read from any thread.
+int SliderPosition(HWND slider);
+bool IsChecked(HWND button);
+
 // Works the frame that another thread shows. Every call waits for the frame's thread to handle it.
 class FrameDriver {
  public:
