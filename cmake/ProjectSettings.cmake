@@ -63,15 +63,17 @@ endfunction()
 # unloads it after them.
 # SHOWS_WINDOWS: its cases show windows. Under Wine all programs of a prefix share one display,
 # where a window shown by one takes the activation, the focus and the pointer from another's, so
-# on Windows these cases take turns (the lock wine_display, in place of a RESOURCE_LOCK).
+# on Windows these cases take turns (they hold the lock wine_display, besides a RESOURCE_LOCK).
 function(rq_add_test_executable target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "SIMULATED_DRIVER;SHOWS_WINDOWS"
                         "TEST_PREFIX;RESOURCE_LOCK;FIXTURE" "")
+  set(display_lock "")
   if(arg_SHOWS_WINDOWS AND RQ_TARGET_WINDOWS)
     if(arg_RESOURCE_LOCK)
-      message(FATAL_ERROR "${target}: SHOWS_WINDOWS takes the place of RESOURCE_LOCK")
+      set(display_lock wine_display)
+    else()
+      set(arg_RESOURCE_LOCK wine_display)
     endif()
-    set(arg_RESOURCE_LOCK wine_display)
   endif()
   add_executable(${target} ${arg_UNPARSED_ARGUMENTS})
   rq_target_settings(${target})
@@ -98,6 +100,19 @@ function(rq_add_test_executable target)
   endif()
   include(GoogleTest)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 ${properties})
+  if(display_lock)
+    rq_hold_both_locks(${target} ${arg_RESOURCE_LOCK} ${display_lock})
+  endif()
+endfunction()
+
+# The cases that rq_add_test_executable discovered for the program hold both locks. A case's
+# properties cannot carry a list through the discovery, so a script that ctest reads after the
+# discovery's own gives the cases it found the whole list.
+function(rq_hold_both_locks target first_lock second_lock)
+  set(locks_script ${CMAKE_CURRENT_BINARY_DIR}/${target}_locks.cmake)
+  file(WRITE ${locks_script} "set_tests_properties(\${${target}_TESTS} PROPERTIES RESOURCE_LOCK "
+                             "\"${first_lock};${second_lock}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${locks_script})
 endfunction()
 
 # Runs a Windows program in the simulated driver's Wine prefix instead of the common one.

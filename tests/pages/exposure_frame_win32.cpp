@@ -14,10 +14,6 @@ namespace pages_test {
 
 namespace {
 
-int SliderPosition(HWND slider) { return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)); }
-
-bool IsChecked(HWND checkBox) { return SendMessageW(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED; }
-
 std::wstring Text(HWND window) {
   wchar_t text[64] = L"";
   GetWindowTextW(window, text, 64);

@@ -12,13 +12,13 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "fake_camera.h"
 #include "filter/page_class_ids.h"
 #include "property_frame_win32.h"
 #include "resource_ids.h"
+#include "served_page_classes_win32.h"
 
 namespace {
 
@@ -88,27 +88,21 @@ bool OfferDialog(const FrameDriver& driver, const Page& page) {
 
 // Shows the frame on camera and offers each of its pages in turn; false when one did not show.
 bool ShowPages(FakeCamera& camera, const std::vector<Page>& pages) {
-  const DWORD frameThread = GetCurrentThreadId();
   bool allShown = false;
-  std::thread driverThread([&] {
-    FrameDriver driver(frameThread);
-    if (!driver.WaitForFrame()) return;
-    const HWND frame = driver.Frame();
-    SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-    allShown = true;
-    for (size_t index = 0; index < pages.size() && allShown; ++index) {
-      const Page& page = pages[index];
-      allShown = driver.SelectPage(static_cast<int>(index), page.shownControl);
-      if (allShown && page.whenShown) page.whenShown();
-      allShown = allShown && Offer("page", page.name, frame, false) &&
-                 (page.openedBy == 0 || OfferDialog(driver, page));
-    }
-    driver.PressOk();
-  });
-  const HRESULT shown =
-      pages_test::ShowPropertyFrame(static_cast<IVexlo*>(&camera), kEnglishLocale);
-  driverThread.join();
-  return SUCCEEDED(shown) && allShown;
+  const pages_test::FrameOutcome outcome = pages_test::WorkFrame(
+      static_cast<IVexlo*>(&camera), kEnglishLocale, [&](FrameDriver& driver) {
+        const HWND frame = driver.Frame();
+        SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        allShown = true;
+        for (size_t index = 0; index < pages.size() && allShown; ++index) {
+          const Page& page = pages[index];
+          allShown = driver.SelectPage(static_cast<int>(index), page.shownControl);
+          if (allShown && page.whenShown) page.whenShown();
+          allShown = allShown && Offer("page", page.name, frame, false) &&
+                     (page.openedBy == 0 || OfferDialog(driver, page));
+        }
+      });
+  return SUCCEEDED(outcome.result) && outcome.shown && allShown;
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <thread>
 #include <vector>
 
 #include "fake_camera.h"
 #include "filter/page_class_ids.h"
 #include "kit/unknown.h"
 #include "property_frame_win32.h"
+#include "served_page_classes_win32.h"
 
 namespace pages_test {
 
@@ -40,18 +40,9 @@ class PropertyFrame : public testing::Test {
   // work's failures are the test's. The frame is closed afterwards whatever work did.
   template <typename Work>
   void WithFrame(IUnknown* object, Work work) {
-    const DWORD frameThread = GetCurrentThreadId();
-    std::thread driverThread([&] {
-      FrameDriver driver(frameThread);
-      if (!driver.WaitForFrame()) {
-        ADD_FAILURE() << "no frame showed";
-        return;
-      }
-      work(driver);
-      driver.PressOk();
-    });
-    EXPECT_EQ(ShowPropertyFrame(object, kGermanLocale), S_OK);
-    driverThread.join();
+    const FrameOutcome outcome = WorkFrame(object, kGermanLocale, work);
+    EXPECT_TRUE(outcome.shown) << "no frame showed";
+    EXPECT_EQ(outcome.result, S_OK);
   }
   // The same on the fake camera, which no page may still hold afterwards.
   template <typename Work>

@@ -4,7 +4,7 @@
 #include <olectl.h>
 #include <prsht.h>
 
-#include "pages/page_factories.h"
+#include <thread>
 
 namespace pages_test {
 
@@ -62,29 +62,6 @@ bool WaitUntil(const std::function<bool()>& done) {
   return done();
 }
 
-ServedPageClasses::ServedPageClasses() {
-  for (int i = 0; i < kPages; ++i) {
-    const FactoryTable table{&kPageFactoryTemplates[i], 1};
-    void* factory = nullptr;
-    if (FAILED(GetClassObjectFrom(table, *table.entries->clsid, IID_IClassFactory, &factory))) {
-      served_ = false;
-      continue;
-    }
-    factories_[i] = static_cast<IClassFactory*>(factory);
-    if (FAILED(CoRegisterClassObject(*table.entries->clsid, factories_[i], CLSCTX_INPROC_SERVER,
-                                     REGCLS_MULTIPLEUSE, &cookies_[i]))) {
-      served_ = false;
-    }
-  }
-}
-
-ServedPageClasses::~ServedPageClasses() {
-  for (int i = 0; i < kPages; ++i) {
-    if (cookies_[i] != 0) CoRevokeClassObject(cookies_[i]);
-    if (factories_[i] != nullptr) factories_[i]->Release();
-  }
-}
-
 HRESULT ShowPropertyFrame(IUnknown* object, LCID locale) {
   ISpecifyPropertyPages* specify = nullptr;
   HRESULT result =
@@ -99,6 +76,26 @@ HRESULT ShowPropertyFrame(IUnknown* object, LCID locale) {
   CoTaskMemFree(pages.pElems);
   return result;
 }
+
+FrameOutcome WorkFrame(IUnknown* object, LCID locale,
+                       const std::function<void(FrameDriver&)>& work) {
+  const DWORD frameThread = GetCurrentThreadId();
+  FrameOutcome outcome;
+  std::thread driverThread([&] {
+    FrameDriver driver(frameThread);
+    outcome.shown = driver.WaitForFrame();
+    if (!outcome.shown) return;
+    work(driver);
+    driver.PressOk();
+  });
+  outcome.result = ShowPropertyFrame(object, locale);
+  driverThread.join();
+  return outcome;
+}
+
+int SliderPosition(HWND slider) { return static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0)); }
+
+bool IsChecked(HWND button) { return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 bool FrameDriver::WaitForFrame() {
   return WaitUntil([this] {

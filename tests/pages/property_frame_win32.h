@@ -1,8 +1,9 @@
 #pragma once
-// The system's property frame on the pages, for the Windows tests and the page gallery: the page
-// classes served to this process's COM as a registered module serves them, the frame shown on an
-// object with the object's own page list, and a driver that works the frame from another thread
-// while the frame's own (modal) loop runs on the thread that showed it.
+// The system's property frame on the pages, for the Windows tests and the page gallery: the frame
+// shown on an object with the object's own page list, and a driver that works the frame from
+// another thread while the frame's own (modal) loop runs on the thread that showed it. Wherever
+// the page classes come from (served by the test program or by a registered module), the frame
+// finds them through COM.
 
 #include <functional>
 #include <string>
@@ -11,31 +12,32 @@
 
 namespace pages_test {
 
-// While alive, CoCreateInstance in this process makes the five pages through the kit's class
-// factory, as it would from the registered module.
-class ServedPageClasses {
- public:
-  ServedPageClasses();
-  ~ServedPageClasses();
-  ServedPageClasses(const ServedPageClasses&) = delete;
-  ServedPageClasses& operator=(const ServedPageClasses&) = delete;
-
-  bool Served() const { return served_; }
-
- private:
-  static constexpr int kPages = 5;
-  IClassFactory* factories_[kPages] = {};
-  DWORD cookies_[kPages] = {};
-  bool served_ = true;
-};
-
 // Shows the frame on object with the pages its ISpecifyPropertyPages lists, in the locale's
 // language; returns when the frame is closed.
 HRESULT ShowPropertyFrame(IUnknown* object, LCID locale);
 
+class FrameDriver;
+
+// How a frame shown for a driver's work went: OleCreatePropertyFrame's result, and whether the
+// frame showed in time for the work to run.
+struct FrameOutcome {
+  HRESULT result = E_FAIL;
+  bool shown = false;
+};
+
+// Shows the frame on object as ShowPropertyFrame does while work runs on a thread of its own with
+// a driver of the frame, then closes the frame with OK whatever work did; returns once the frame
+// is closed and work has ended. Work does not run when no frame showed.
+FrameOutcome WorkFrame(IUnknown* object, LCID locale,
+                       const std::function<void(FrameDriver&)>& work);
+
 // Waits until done() holds, checking it every few milliseconds; false when it still does not after
 // a time long enough for a Wine prefix that has just started.
 bool WaitUntil(const std::function<bool()>& done);
+
+// What a page's control shows, read from any thread.
+int SliderPosition(HWND slider);
+bool IsChecked(HWND button);
 
 // Works the frame that another thread shows. Every call waits for the frame's thread to handle it.
 class FrameDriver {
