@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/manual_clock.h"
 #include "sim/bus.h"
+#include "wait_until.h"
 
 namespace filter_test {
 
@@ -30,12 +31,7 @@ constexpr uint32_t kPatienceMs = 20000;
 
 // Waits in real time until done() holds; false after kPatienceMs.
 inline bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return test_support::WaitUntil(done, std::chrono::milliseconds(kPatienceMs));
 }
 
 class FilterTest : public StoreTest {

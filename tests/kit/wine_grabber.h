@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "system_filters_dshow.h"
+#include "wait_until.h"
 
 namespace wine_graph {
 
@@ -64,11 +65,12 @@ class GrabberCallback final : public system_filters::OwnedGrabberCallback {
 
   // Waits in real time until count samples came; false after patienceMs.
   bool WaitFor(size_t count, uint32_t patienceMs) {
-    for (uint32_t waited = 0; waited < patienceMs; waited += 5) {
-      if (Samples().size() >= count) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return test_support::WaitUntil(
+        [&] {
+          std::lock_guard<std::mutex> guard(lock_);
+          return samples_.size() >= count;
+        },
+        std::chrono::milliseconds(patienceMs));
   }
   std::vector<GrabbedSample> Samples() {
     std::lock_guard<std::mutex> guard(lock_);
@@ -84,14 +86,12 @@ class GrabberCallback final : public system_filters::OwnedGrabberCallback {
   }
   // True once a sample brighter than floor arrived within patienceMs.
   bool BrighterThan(double floor, uint32_t patienceMs) {
-    for (uint32_t waited = 0; waited < patienceMs; waited += 5) {
-      {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!samples_.empty() && samples_.back().mean > floor) return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return test_support::WaitUntil(
+        [&] {
+          std::lock_guard<std::mutex> guard(lock_);
+          return !samples_.empty() && samples_.back().mean > floor;
+        },
+        std::chrono::milliseconds(patienceMs));
   }
   // From now on a copy of each sample's bytes is kept until the next one comes.
   void KeepLastFrame() {

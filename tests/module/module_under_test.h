@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tools/rq5500/capture_devices_dshow.h"
+#include "wait_until.h"
 
 namespace module_test {
 
@@ -32,12 +33,7 @@ Function* ExportFrom(HMODULE module, const char* name) {
 
 // Waits in real time until done() holds; false after kPatienceMs.
 inline bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+  return test_support::WaitUntil(done, std::chrono::milliseconds(kPatienceMs));
 }
 
 // The filter as a capture program makes it: through the system device enumerator. The calling

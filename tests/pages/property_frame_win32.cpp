@@ -4,7 +4,10 @@
 #include <olectl.h>
 #include <prsht.h>
 
+#include <chrono>
 #include <thread>
+
+#include "wait_until.h"
 
 namespace pages_test {
 
@@ -12,7 +15,6 @@ namespace {
 
 // Long enough for a Wine prefix that has just started; a working frame takes a fraction.
 constexpr DWORD kWaitMs = 30000;
-constexpr DWORD kPollMs = 20;
 
 struct Search {
   int controlId;
@@ -55,11 +57,7 @@ BOOL CALLBACK FindOpenedDialog(HWND window, LPARAM search) {
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& done) {
-  for (DWORD waited = 0; waited < kWaitMs; waited += kPollMs) {
-    if (done()) return true;
-    Sleep(kPollMs);
-  }
-  return done();
+  return test_support::WaitUntil(done, std::chrono::milliseconds(kWaitMs));
 }
 
 HRESULT ShowPropertyFrame(IUnknown* object, LCID locale) {
