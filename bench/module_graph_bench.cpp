@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
-#include "capture_devices_dshow.h"
-#include "wine_grabber.h"
+#include "dshow_client/capture_devices.h"
+#include "test_support/wine_grabber.h"
 
 namespace {
 

@@ -43,11 +43,19 @@ if(RQ_TARGET_WINDOWS)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 endif()
 
-# Applies warnings-as-errors and the common definitions to one of our targets.
+# Applies warnings-as-errors and the common definitions to one of our targets. A target sees no
+# headers but its own room's and those of the targets it links (rq_room_headers).
 function(rq_target_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                            -Wno-sign-conversion -Werror)
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# Publishes the headers of the room whose folder defines target: the folder's include/ (holding
+# include/ROOM/*.h, included as "ROOM/NAME.h") to every target that links it, and the folder itself
+# to the room's own sources, for the headers only they use.
+function(rq_room_headers target)
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # A GoogleTest executable whose cases ctest runs one by one (through Wine on the Windows build).

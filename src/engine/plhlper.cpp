@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/comm_usb_rq5500.h"
-#include "filter/rq5500_callbacks.h"
 #include "platform/clock.h"
+#include "rq5500/rq5500_callbacks.h"
 
 namespace {
 

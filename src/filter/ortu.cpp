@@ -5,11 +5,11 @@
 
 #include "engine/comm_usb_rq5500.h"
 #include "filter/interface_table.h"
-#include "filter/page_class_ids.h"
 #include "filter/page_list.h"
 #include "filter/push_pin_ortu.h"
-#include "filter/rq5500_interfaces.h"
 #include "filter/size_table.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "rq5500/rq5500_page_ids.h"
 
 namespace {
 

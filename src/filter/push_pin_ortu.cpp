@@ -3,9 +3,9 @@
 
 #include "filter/interface_table.h"
 #include "filter/ortu.h"
-#include "filter/page_class_ids.h"
 #include "filter/page_list.h"
 #include "filter/video_type.h"
+#include "rq5500/rq5500_page_ids.h"
 
 namespace {
 

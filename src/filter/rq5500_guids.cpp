@@ -3,8 +3,8 @@
 
 // The switch comes first, so that the DEFINE_GUID lines of the headers after it define their GUIDs.
 // clang-format off
-#include "platform/init_guid.h"
+#include "system/init_guid.h"
 
-#include "filter/page_class_ids.h"
-#include "filter/rq5500_interfaces.h"
+#include "rq5500/rq5500_page_ids.h"
+#include "rq5500/rq5500_interfaces.h"
 // clang-format on

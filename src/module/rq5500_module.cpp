@@ -2,12 +2,12 @@
 // pages), the filter's setup data, its registration as a video capture device, and the module's
 // exported entry points. Everything generic is the kit's.
 #include "filter/ortu.h"
-#include "filter/rq5500_interfaces.h"
 #include "kit/com_scope.h"
 #include "kit/module_server.h"
 #include "module/module_entry_points.h"
 #include "pages/page_factories.h"
 #include "platform/module_resource.h"
+#include "rq5500/rq5500_interfaces.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "platform/event_native.h"
+#include "event_native.h"
 
 namespace platform {
 namespace {

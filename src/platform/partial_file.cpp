@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/partial_file_native.h"
+#include "partial_file_native.h"
 
 namespace platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "filter/rq5500_callbacks.h"
 #include "platform/thread.h"
+#include "rq5500/rq5500_callbacks.h"
 
 namespace {
 

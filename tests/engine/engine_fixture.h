@@ -11,11 +11,11 @@
 #include "device/device_backend.h"
 #include "device/link_protocol.h"
 #include "engine/comm_usb_rq5500.h"
-#include "imaging/store_fixture.h"
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/manual_clock.h"
 #include "sim/bus.h"
+#include "test_support/store_fixture.h"
 
 class EngineTest : public StoreTest {
  protected:

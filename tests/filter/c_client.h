@@ -1,7 +1,7 @@
 #pragma once
 // The C client's entry point, for the C++ test that hands it the recording double.
 
-#include "filter/rq5500_interfaces.h"
+#include "rq5500/rq5500_interfaces.h"
 
 #ifdef __cplusplus
 extern "C" {

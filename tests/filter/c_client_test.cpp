@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_vexlo.h"
+#include "test_support/recording_vexlo.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "filter/rq5500_interfaces.h"
-#include "recording_vexlo.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "test_support/recording_vexlo.h"
 
 static_assert(sizeof(void*) == 4, "built for 32-bit x86 only");
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/rq5500_interfaces.h"
 #include "filter_fixture.h"
 #include "platform/settings_backend.h"
+#include "rq5500/rq5500_interfaces.h"
 #include "sim/device_record_image.h"
 
 namespace filter_test {

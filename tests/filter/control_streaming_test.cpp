@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control_fixture.h"
-#include "histogram_recorder.h"
+#include "test_support/histogram_recorder.h"
 
 namespace filter_test {
 namespace {

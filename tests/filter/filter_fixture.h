@@ -17,12 +17,12 @@
 #include "filter/ortu.h"
 #include "filter/push_pin_ortu.h"
 #include "host_runtime/host_runtime.h"
-#include "imaging/store_fixture.h"
 #include "kit/unknown.h"
 #include "platform/clock.h"
 #include "platform/manual_clock.h"
 #include "sim/bus.h"
-#include "wait_until.h"
+#include "test_support/store_fixture.h"
+#include "test_support/wait_until.h"
 
 namespace filter_test {
 

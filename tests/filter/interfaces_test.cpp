@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "filter/page_class_ids.h"
-#include "filter/rq5500_interfaces.h"
-#include "recording_vexlo.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "rq5500/rq5500_page_ids.h"
 #include "slot_order.h"
+#include "test_support/recording_vexlo.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "filter/page_class_ids.h"
 #include "filter_fixture.h"
+#include "rq5500/rq5500_page_ids.h"
 
 namespace filter_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "filter/rq5500_interfaces.h"
+#include "rq5500/rq5500_interfaces.h"
 
 namespace testing_support {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "filter/rq5500_interfaces.h"
 #include "filter_fixture.h"
-#include "histogram_recorder.h"
-#include "wine_grabber.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "test_support/histogram_recorder.h"
+#include "test_support/wine_grabber.h"
 
 namespace filter_test {
 namespace {

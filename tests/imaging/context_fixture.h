@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "imaging/context_lifetime.h"
-#include "store_fixture.h"
+#include "test_support/store_fixture.h"
 
 struct ContextDeleter {
   void operator()(ProcessingContext* context) const { DestroyContext(context); }

@@ -10,7 +10,7 @@
 #include <future>
 #include <string>
 
-#include "store_fixture.h"
+#include "test_support/store_fixture.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

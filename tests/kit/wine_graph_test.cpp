@@ -7,7 +7,7 @@
 
 #include "kit_fixture.h"
 #include "platform/clock.h"
-#include "wine_grabber.h"
+#include "test_support/wine_grabber.h"
 
 namespace kit_test {
 namespace {

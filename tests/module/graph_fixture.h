@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "filter/rq5500_interfaces.h"
 #include "module_under_test.h"
-#include "wine_grabber.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "test_support/wine_grabber.h"
 
 namespace module_test {
 

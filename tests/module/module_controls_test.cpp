@@ -9,7 +9,7 @@
 
 #include "graph_fixture.h"
 #include "module_fixture.h"
-#include "tests/filter/histogram_recorder.h"
+#include "test_support/histogram_recorder.h"
 
 namespace module_test {
 namespace {

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "filter/rq5500_interfaces.h"
 #include "module_under_test.h"
+#include "rq5500/rq5500_interfaces.h"
 #include "simulated_camera_control.h"
-#include "wine_grabber.h"
+#include "test_support/wine_grabber.h"
 
 namespace module_test {
 

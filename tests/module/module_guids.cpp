@@ -3,6 +3,6 @@
 // clang-format off
 #include <initguid.h>
 
-#include "filter/page_class_ids.h"
-#include "filter/rq5500_interfaces.h"
+#include "rq5500/rq5500_page_ids.h"
+#include "rq5500/rq5500_interfaces.h"
 // clang-format on

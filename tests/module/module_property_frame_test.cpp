@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
-#include "custom_areas_frame_win32.h"
-#include "exposure_frame_win32.h"
 #include "graph_fixture.h"
 #include "module_fixture.h"
-#include "property_frame_win32.h"
 #include "resource_ids.h"
+#include "test_support/case_name.h"
+#include "test_support/custom_areas_frame_win32.h"
+#include "test_support/exposure_frame_win32.h"
+#include "test_support/property_frame_win32.h"
 
 namespace module_test {
 namespace {

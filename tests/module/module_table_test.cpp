@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "filter/page_class_ids.h"
-#include "filter/rq5500_interfaces.h"
 #include "host_runtime/host_runtime.h"
-#include "imaging/store_fixture.h"
 #include "kit/module_server.h"
 #include "module/module_entry_points.h"
-#include "platform/property_page.h"
 #include "platform/server_system_host.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "rq5500/rq5500_page_ids.h"
+#include "system/property_page.h"
+#include "test_support/store_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <thread>
 
-#include "tools/rq5500/capture_devices_dshow.h"
-#include "wait_until.h"
+#include "dshow_client/capture_devices.h"
+#include "test_support/wait_until.h"
 
 namespace module_test {
 

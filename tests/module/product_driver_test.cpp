@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "device/device_names.h"
-#include "driver_fixture.h"
 #include "graph_fixture.h"
 #include "kit/com_scope.h"
+#include "test_support/driver_fixture.h"
 
 namespace module_test {
 namespace {

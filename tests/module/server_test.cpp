@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "device/device_names.h"
-#include "filter/page_class_ids.h"
 #include "module_fixture.h"
+#include "rq5500/rq5500_page_ids.h"
 
 namespace module_test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "headless_ui/headless_windows.h"
 #include "mui/mui_testing.h"
-#include "platform/headless_windows.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Histogram and ROI pages in the system's property frame, on the fake camera with the
 // filter's page list, which answers the Histogram page's request with a histogram the test knows.
 
-#include "custom_areas_frame_win32.h"
+#include "test_support/custom_areas_frame_win32.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,10 +2,10 @@
 // whenever the mouse is not over it or it is disabled, the system's push button otherwise, and a
 // repaint whenever its time changes.
 
+#include "headless_ui/headless_windows.h"
 #include "page_fixture.h"
 #include "pages/page_factories.h"
 #include "platform/dialog_controls.h"
-#include "platform/headless_windows.h"
 #include "platform/window_messages.h"
 #include "resource_ids.h"
 

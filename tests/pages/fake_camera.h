@@ -28,8 +28,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "filter/rq5500_interfaces.h"
-#include "platform/dshow.h"
+#include "rq5500/rq5500_interfaces.h"
+#include "system/dshow.h"
 
 namespace pages_test {
 

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/property_page.h"
+#include "system/property_page.h"
 
 namespace pages_test {
 

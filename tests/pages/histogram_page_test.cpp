@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
 #include "histogram_page_fixture.h"
 #include "platform/window_input.h"
 #include "platform/window_messages.h"
 #include "platform/window_styles.h"
+#include "test_support/case_name.h"
 #ifndef _WIN32
-#include "platform/headless_windows.h"
+#include "headless_ui/headless_windows.h"
 #endif
 
 namespace pages_test {

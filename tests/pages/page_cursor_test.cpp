@@ -2,10 +2,10 @@
 // system asks for a cursor, and shows the one of the zone found there. On Windows this moves the
 // system's pointer, so these tests run apart from each other (their own program, one at a time).
 
-#include "case_name.h"
 #include "histogram_page_fixture.h"
 #include "platform/window_cursor.h"
 #include "roi_page_fixture.h"
+#include "test_support/case_name.h"
 
 namespace pages_test {
 namespace {

@@ -1,5 +1,5 @@
 // What the Histogram and ROI pages draw into their areas, read back from the host's headless
-// window layer, which records every drawing operation (platform/headless_drawing.h): the shapes,
+// window layer, which records every drawing operation (headless_ui/headless_drawing.h): the shapes,
 // where they are, and the objects they were drawn with, also when the system refuses to make one.
 // Windows reads the same drawings back as pixels (property_frame_win32_test.cpp).
 
@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "headless_ui/headless_drawing.h"
 #include "histogram_page_fixture.h"
 #include "pages/histogram_drawing.h"
 #include "pages/roi_drawing.h"
-#include "platform/headless_drawing.h"
 #include "platform/window_input.h"
 #include "roi_page_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/property_page.h"
+#include "system/property_page.h"
 
 namespace pages_test {
 namespace {

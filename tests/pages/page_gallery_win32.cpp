@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "fake_camera.h"
-#include "filter/page_class_ids.h"
-#include "property_frame_win32.h"
 #include "resource_ids.h"
+#include "rq5500/rq5500_page_ids.h"
 #include "served_page_classes_win32.h"
+#include "test_support/property_frame_win32.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "dialog_recorder.h"
+#include "headless_ui/headless_windows.h"
 #include "page_fixture.h"
 #include "pages/page_factories.h"
-#include "platform/headless_windows.h"
 #include "platform/window_messages.h"
 #include "resource_ids.h"
 

@@ -6,7 +6,7 @@
 // The object here stands in for the filter and its pin (FakeCamera with their page lists); the
 // page classes are served as the registered module serves them.
 
-#include "property_frame_win32.h"
+#include "test_support/property_frame_win32.h"
 
 #include <commctrl.h>
 
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "exposure_frame_win32.h"
 #include "property_frame_fixture_win32.h"
 #include "resource_ids.h"
+#include "test_support/exposure_frame_win32.h"
 
 namespace pages_test {
 namespace {

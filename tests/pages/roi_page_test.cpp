@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "case_name.h"
 #include "platform/window_input.h"
 #include "platform/window_styles.h"
 #include "roi_page_fixture.h"
+#include "test_support/case_name.h"
 
 namespace pages_test {
 namespace {

@@ -2,7 +2,7 @@
 // The page classes served to this process's COM as a registered module serves them, for the
 // Windows tests and the page gallery that show the pages without registering a module.
 
-#include "platform/com.h"
+#include "system/com.h"
 
 namespace pages_test {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/property_page.h"  // SIZE and the window types
+#include "system/property_page.h"  // SIZE and the window types
 
 namespace pages_test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "headless_ui/headless_windows.h"
 #include "platform/dialog_controls.h"
-#include "platform/headless_windows.h"
 #include "platform/window_drawing.h"
 #include "platform/window_styles.h"
 #include "ui_driver.h"

@@ -1,4 +1,4 @@
-#include "platform/com.h"
+#include "system/com.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 
-#include "platform/dshow.h"
 #include "slot_of.h"
+#include "system/dshow.h"
 
 namespace {
 
@@ -164,13 +164,13 @@ TEST(DshowDeclarations, SlotOrders) {
 #define RQ_DSHOW_VALUE(type, name, value)                                                         \
   static_assert(static_cast<long long>(name) == static_cast<long long>(static_cast<type>(value)), \
                 #name);
-#include "platform/dshow_values.inc"
+#include "host_sdk/dshow_values.inc"
 #undef RQ_DSHOW_VALUE
 
 TEST(DshowDeclarations, IdentifiersAreTheSystemsOwn) {
 #define RQ_DSHOW_GUID(name, data1, data2, data3, ...) \
   EXPECT_TRUE(IsEqualGUID(name, GUID{data1, data2, data3, {__VA_ARGS__}})) << #name;
-#include "platform/dshow_guids.inc"
+#include "host_sdk/dshow_guids.inc"
 #undef RQ_DSHOW_GUID
 }
 #endif

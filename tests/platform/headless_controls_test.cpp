@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "headless_ui/headless_dialog.h"
+#include "headless_ui/headless_windows.h"
 #include "platform/dialog_controls.h"
-#include "platform/headless_dialog.h"
-#include "platform/headless_windows.h"
 #include "platform/window_messages.h"
 #include "platform/window_styles.h"
 #include "platform/window_subclass.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "headless_ui/headless_drawing.h"
+#include "headless_ui/headless_windows.h"
 #include "platform/dialog_controls.h"
-#include "platform/headless_drawing.h"
-#include "platform/headless_windows.h"
 #include "platform/window_drawing.h"
 #include "platform/window_input.h"
 #include "platform/window_messages.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "headless_ui/headless_dialog.h"
+#include "headless_ui/headless_windows.h"
 #include "platform/dialog_controls.h"
-#include "platform/headless_dialog.h"
-#include "platform/headless_windows.h"
 #include "platform/label_button.h"
 #include "platform/window_messages.h"
 #include "platform/window_styles.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "headless_ui/headless_dialog.h"
+#include "headless_ui/headless_windows.h"
 #include "platform/dialog_controls.h"
-#include "platform/headless_dialog.h"
-#include "platform/headless_windows.h"
 #include "platform/page_dialog.h"
 #include "platform/window_messages.h"
 #include "platform/window_state.h"

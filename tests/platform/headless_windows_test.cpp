@@ -1,6 +1,6 @@
 // The host's headless window tree.
 
-#include "platform/headless_windows.h"
+#include "headless_ui/headless_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
-#include "platform/property_page.h"
 #include "platform/window_input.h"
 #include "slot_of.h"
+#include "system/property_page.h"
 #ifdef _WIN32
 #include <windowsx.h>
 #endif
@@ -71,13 +71,13 @@ TEST(PageDeclarations, SlotOrders) {
 #define RQ_WINDOW_VALUE(type, name, value)                                                        \
   static_assert(static_cast<long long>(name) == static_cast<long long>(static_cast<type>(value)), \
                 #name);
-#include "platform/window_values.inc"
+#include "host_sdk/window_values.inc"
 #undef RQ_WINDOW_VALUE
 
 TEST(PageDeclarations, IdentifiersAreTheSystemsOwn) {
 #define RQ_PROPERTY_PAGE_GUID(name, data1, data2, data3, ...) \
   EXPECT_TRUE(IsEqualGUID(name, GUID{data1, data2, data3, {__VA_ARGS__}})) << #name;
-#include "platform/property_page_guids.inc"
+#include "host_sdk/property_page_guids.inc"
 #undef RQ_PROPERTY_PAGE_GUID
 }
 #endif

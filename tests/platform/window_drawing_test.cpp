@@ -10,7 +10,7 @@
 
 #include "platform/window_types.h"
 #ifndef _WIN32
-#include "platform/headless_windows.h"
+#include "headless_ui/headless_windows.h"
 #endif
 
 namespace {

@@ -1,7 +1,7 @@
 // The host's headless dialogs, built from the module's templates as the window system builds its
 // dialogs, so that the page logic meets there the controls it meets on Windows.
 
-#include "platform/headless_dialog.h"
+#include "headless_ui/headless_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "device/link_protocol.h"
-#include "driver_fixture.h"
 #include "platform/event.h"
 #include "simdriver/client/camera_view.h"
+#include "test_support/driver_fixture.h"
 
 namespace simdriver {
 namespace {

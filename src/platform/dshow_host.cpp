@@ -1,6 +1,0 @@
-#include "platform/dshow_host.h"
-
-#define RQ_DSHOW_GUID(name, data1, data2, data3, ...) \
-  const GUID name = {data1, data2, data3, {__VA_ARGS__}};
-#include "platform/dshow_guids.inc"
-#undef RQ_DSHOW_GUID
