@@ -33,7 +33,7 @@
 
 namespace {
 
-const size_t kOutputBytes = OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
+const size_t kOutputBytes = imaging::OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
 
 // Ratio counters: the benchmark's time per iteration over reference seconds.
 void ReportRatio(benchmark::State& state, const char* name, double seconds) {
@@ -99,7 +99,8 @@ void BM_CaptureFrame(benchmark::State& state) {
     return;
   }
   if (state.range(0) == 0) {
-    s.engine->WithContext([](ProcessingContext* context) { context->autoExposureEnable = 0; });
+    s.engine->WithContext(
+        [](imaging::ProcessingContext* context) { context->autoExposureEnable = 0; });
   }
   for (int i = 0; i < 30; ++i) s.engine->CaptureFrame(s.raw.data(), s.stop);  // settle
   // The simulator accounts for the time it spends generating transfer contents inside each
@@ -148,13 +149,13 @@ void BM_ProcessFrame(benchmark::State& state) {
     return;
   }
   if (state.range(0) != 0) {
-    s.engine->WithContext([](ProcessingContext* context) {
+    s.engine->WithContext([](imaging::ProcessingContext* context) {
       const uint8_t low[4] = {10, 10, 10, 10}, high[4] = {240, 240, 240, 240};
-      SetLevelRange(context, low, high);
-      SetVignettingEnable(context, 1);
-      SetVignettingAmount(context, 0.5);
+      imaging::SetLevelRange(context, low, high);
+      imaging::SetVignettingEnable(context, 1);
+      imaging::SetVignettingAmount(context, 0.5);
       context->showAERect = 1;
-      context->flipFlags = kFlipMirror | kFlipVertical;
+      context->flipFlags = imaging::kFlipMirror | imaging::kFlipVertical;
     });
   }
   const double memcpySeconds = MemcpySeconds(kOutputBytes);

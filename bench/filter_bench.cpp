@@ -64,7 +64,7 @@ constexpr int kMeasuredFrames = 4000;
 constexpr int kRepetitions = 5;
 // Frames the benchmark waits for at a time, so that its own wake-ups hardly count.
 constexpr int kFramesPerWait = 25;
-const size_t kOutputBytes = OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
+const size_t kOutputBytes = imaging::OutputStride(kEngineFrameWidth) * kEngineFrameHeight;
 
 struct CostPerFrame {
   double cpu;        // seconds of CPU per frame

@@ -35,24 +35,25 @@ void ReportBound(benchmark::State& state, double memcpySeconds, double touchedBy
 }
 
 struct Fixture {
-  ProcessingContext* context;
+  imaging::ProcessingContext* context;
   std::vector<uint8_t> raw = CameraFrame(kWidth, kHeight);
   std::vector<uint8_t> output = std::vector<uint8_t>(kFrameBytes);
 
   Fixture()
-      : context(CreateContext(kWidth, kHeight, kWidth, kHeight, L"Software\\RqBench\\dshow",
-                              L"dshow", L"RqBench\\RQ5500", GainRange{100, 500, 100},
-                              ExposureRange{127, 60000000, 110000}, 8)) {
-    ExpandGreyToBgr(context, raw.data(), output.data());
+      : context(imaging::CreateContext(kWidth, kHeight, kWidth, kHeight,
+                                       L"Software\\RqBench\\dshow", L"dshow", L"RqBench\\RQ5500",
+                                       imaging::GainRange{100, 500, 100},
+                                       imaging::ExposureRange{127, 60000000, 110000}, 8)) {
+    imaging::ExpandGreyToBgr(context, raw.data(), output.data());
   }
-  ~Fixture() { DestroyContext(context); }
+  ~Fixture() { imaging::DestroyContext(context); }
   void Levels() {
     const uint8_t low[4] = {20, 25, 30, 22}, high[4] = {200, 210, 220, 205};
-    SetLevelRange(context, low, high);
+    imaging::SetLevelRange(context, low, high);
   }
   void Vignetting() {
-    SetVignetting(context, 0.8, 0.1);
-    SetVignettingEnable(context, 1);
+    imaging::SetVignetting(context, 0.8, 0.1);
+    imaging::SetVignettingEnable(context, 1);
   }
   // Both of the above, with the levels' grey path when monochrome is non-zero.
   void LevelsAndVignetting(int64_t monochrome) {
@@ -76,7 +77,7 @@ void BM_ExpandGreyToBgr(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
-    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    imaging::ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
@@ -105,10 +106,12 @@ void TimeReordering(benchmark::State& state, void (*reorder)(int32_t, int32_t, u
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
-void BM_FlipVertical(benchmark::State& state) { TimeReordering(state, FlipVertical); }
-void BM_MirrorHorizontal(benchmark::State& state) { TimeReordering(state, MirrorHorizontal); }
+void BM_FlipVertical(benchmark::State& state) { TimeReordering(state, imaging::FlipVertical); }
+void BM_MirrorHorizontal(benchmark::State& state) {
+  TimeReordering(state, imaging::MirrorHorizontal);
+}
 // Both flips as the pipeline runs them, in one pass.
-void BM_MirrorAndFlip(benchmark::State& state) { TimeReordering(state, MirrorAndFlip); }
+void BM_MirrorAndFlip(benchmark::State& state) { TimeReordering(state, imaging::MirrorAndFlip); }
 
 // Levels on a camera frame (grey pixels); levels keep a grey frame grey.
 void BM_ApplyLevels(benchmark::State& state) {
@@ -117,7 +120,7 @@ void BM_ApplyLevels(benchmark::State& state) {
   f.Levels();
   f.context->monochrome = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
-    ApplyLevels(f.context, f.output.data());
+    imaging::ApplyLevels(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
@@ -128,11 +131,11 @@ void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.LevelsAndVignetting(state.range(0));
-  CorrectVignetting(f.context, f.output.data());
+  imaging::CorrectVignetting(f.context, f.output.data());
   const std::vector<uint8_t> input = f.output;
   TimePrepared(
       state, [&] { std::memcpy(f.output.data(), input.data(), kFrameBytes); },
-      [&] { ApplyLevels(f.context, f.output.data()); });
+      [&] { imaging::ApplyLevels(f.context, f.output.data()); });
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
@@ -140,9 +143,9 @@ void BM_CorrectVignetting(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.Vignetting();
-  CorrectVignetting(f.context, f.output.data());  // derives its tables once
+  imaging::CorrectVignetting(f.context, f.output.data());  // derives its tables once
   TimePrepared(
-      state, [&] { ExpandGreyToBgr(f.context, f.raw.data(), f.output.data()); },
+      state, [&] { imaging::ExpandGreyToBgr(f.context, f.raw.data(), f.output.data()); },
       [&] { CorrectVignetting(f.context, f.output.data()); });
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
 }
@@ -156,11 +159,11 @@ void BM_CorrectVignettingAfterChange(benchmark::State& state) {
   TimePrepared(
       state,
       [&] {
-        ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+        imaging::ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
         amount = amount == 0.8 ? 0.7 : 0.8;
-        SetVignetting(f.context, amount, 0.1);
+        imaging::SetVignetting(f.context, amount, 0.1);
       },
-      [&] { CorrectVignetting(f.context, f.output.data()); });
+      [&] { imaging::CorrectVignetting(f.context, f.output.data()); });
 }
 
 // The auto-exposure measurement over its default rectangle of a raw frame.
@@ -168,7 +171,7 @@ void BM_MeasureMeanLevel(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(MeasureMeanLevel(f.context, f.raw.data()));
+    benchmark::DoNotOptimize(imaging::MeasureMeanLevel(f.context, f.raw.data()));
   }
   ReportBound(state, memcpySeconds, kRawBytes);
 }
@@ -179,10 +182,10 @@ void BM_ComputeHistograms(benchmark::State& state) {
   Fixture f;
   if (state.range(0) != 0) {
     f.Vignetting();
-    CorrectVignetting(f.context, f.output.data());
+    imaging::CorrectVignetting(f.context, f.output.data());
   }
   for (auto _ : state) {
-    ComputeHistograms(f.context, f.output.data());
+    imaging::ComputeHistograms(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, kFrameBytes);
@@ -195,10 +198,10 @@ void BM_RunPipeline(benchmark::State& state) {
   Fixture f;
   f.LevelsAndVignetting(state.range(0));
   f.context->showAERect = 1;
-  f.context->flipFlags = kFlipMirror | kFlipVertical;
+  f.context->flipFlags = imaging::kFlipMirror | imaging::kFlipVertical;
   for (auto _ : state) {
-    RequestHistogram(f.context, nullptr, nullptr);
-    RunPipeline(f.context, f.raw.data(), f.output.data());
+    imaging::RequestHistogram(f.context, nullptr, nullptr);
+    imaging::RunPipeline(f.context, f.raw.data(), f.output.data());
     benchmark::ClobberMemory();
   }
   const double overlay = 2.0 * 3 * (kWidth / 5) * (kHeight / 5);
@@ -227,7 +230,7 @@ int main(int argc, char** argv) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--portable") {
-      kernels::UseLevel(kernels::Level::kPortable);
+      imaging::kernels::UseLevel(imaging::kernels::Level::kPortable);
     } else {
       argv[kept++] = argv[i];
     }

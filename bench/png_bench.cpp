@@ -42,7 +42,7 @@ std::vector<uint8_t> GreyAsBgr(const std::vector<uint8_t>& raw, size_t stride) {
 }
 
 void BM_WritePng(benchmark::State& state) {
-  const size_t stride = OutputStride(kWidth);
+  const size_t stride = imaging::OutputStride(kWidth);
   const std::vector<uint8_t> frame =
       GreyAsBgr(RawPicture(static_cast<Picture>(state.range(0))), stride);
   std::FILE* file = std::tmpfile();

@@ -16,7 +16,7 @@ build=1 out=$PWD/build/package
 # The build folder of each preset, and the package's folder that takes its files.
 declare -A BUILD=([windows]=$PWD/build/windows [windows-x86]=$PWD/build/windows-x86)
 declare -A FOLDER=([windows]=x64 [windows-x86]=x86)
-FILES=(src/module/rq5500.ax tools/rq5500/rq5500.exe)
+FILES=(src/module/rq5500.ax apps/rq5500/rq5500.exe)
 while [ $# -gt 0 ]; do
   case $1 in
     --no-build) build=0; shift ;;

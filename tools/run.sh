@@ -8,7 +8,7 @@ tools/setup.sh
 cmake --preset host-release >/dev/null
 cmake --build --preset host-release --target rq5500
 
-program=build/host-release/tools/rq5500/rq5500
+program=build/host-release/apps/rq5500/rq5500
 if [ $# -gt 0 ]; then
   exec "$program" "$@"
 fi

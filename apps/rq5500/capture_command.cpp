@@ -67,7 +67,7 @@ int RunCapture(const std::vector<std::string>& args) {
   }
   ApplyCaptureSettings(*engine, settings);
   std::vector<uint8_t> raw(device::kRawFrameBytes);
-  std::vector<uint8_t> output(OutputStride(kEngineFrameWidth) * kEngineFrameHeight);
+  std::vector<uint8_t> output(imaging::OutputStride(kEngineFrameWidth) * kEngineFrameHeight);
   const int code = Stream(*engine, settings.frames, raw, output, platform::StdoutIsTerminal());
   if (code == kExitOk) PrintStatistics(*engine);
   engine->Stop();

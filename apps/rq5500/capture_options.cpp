@@ -41,7 +41,7 @@ void DeclareCaptureOptions(Options& options, CaptureSettings& settings) {
                "BMP or PNG file for the last frame, by extension (required)");
   DeclareSensorOptions(options, settings.sensor, true);
   options.Text("--auto-exposure", &settings.autoExposure, "on or off (default on)");
-  options.Unsigned("--target", &settings.target, kMinAutoExposureTarget, 255,
+  options.Unsigned("--target", &settings.target, imaging::kMinAutoExposureTarget, 255,
                    "auto-exposure target level (default 120)");
   options.Flag("--hflip", &settings.hflip, "mirror each row");
   options.Flag("--vflip", &settings.vflip, "turn the picture upside down");
@@ -116,7 +116,7 @@ std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
 
 bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output) {
   constexpr auto kWidth = static_cast<int32_t>(device::kFrameWidth);
-  const size_t stride = OutputStride(kWidth);
+  const size_t stride = imaging::OutputStride(kWidth);
   return format == ImageFormat::Png
              ? WritePng(file, device::kFrameWidth, device::kFrameHeight, stride, output)
              : WriteBmp(file, device::kFrameWidth, device::kFrameHeight, stride, output);

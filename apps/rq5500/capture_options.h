@@ -22,7 +22,7 @@ struct CaptureSettings {
   std::string out;
   SensorSettings sensor;
   std::string autoExposure = "on";
-  uint32_t target = kDefaultAutoExposureTarget;
+  uint32_t target = imaging::kDefaultAutoExposureTarget;
   bool hflip = false;
   bool vflip = false;
   std::string levels = "0,255";

@@ -13,19 +13,19 @@ void ApplyCaptureSettings(CommUsbRq5500& engine, const CaptureSettings& s) {
   engine.SetExposure(s.sensor.exposureUs);
   engine.SetGain(static_cast<uint16_t>(s.sensor.gain));
   engine.SetAutoExposureEnable(s.autoExposureOn ? 1 : 0);
-  engine.WithContext([&](ProcessingContext* context) {
+  engine.WithContext([&](imaging::ProcessingContext* context) {
     if (context == nullptr) return;
-    SetAutoExposureTarget(context, static_cast<uint8_t>(s.target));
-    SetHFlip(context, s.hflip ? 1 : 0);
-    SetVFlip(context, s.vflip ? 1 : 0);
+    imaging::SetAutoExposureTarget(context, static_cast<uint8_t>(s.target));
+    imaging::SetHFlip(context, s.hflip ? 1 : 0);
+    imaging::SetVFlip(context, s.vflip ? 1 : 0);
     const uint8_t low = static_cast<uint8_t>(s.levelRange[0]);
     const uint8_t high = static_cast<uint8_t>(s.levelRange[1]);
     const uint8_t lows[4] = {low, low, low, low};
     const uint8_t highs[4] = {high, high, high, high};
-    SetLevelRange(context, lows, highs);
-    SetVignettingEnable(context, s.vignettingAmount != 0 ? 1 : 0);
-    SetVignettingAmount(context, s.vignettingAmount);
-    if (s.hasRect) SetAERect(context, s.rectangle);
+    imaging::SetLevelRange(context, lows, highs);
+    imaging::SetVignettingEnable(context, s.vignettingAmount != 0 ? 1 : 0);
+    imaging::SetVignettingAmount(context, s.vignettingAmount);
+    if (s.hasRect) imaging::SetAERect(context, s.rectangle);
   });
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const wchar_t* kDeviceName = L"RQ5500";
 const size_t kFrameBytes =
-    OutputStride(static_cast<int32_t>(device::kFrameWidth)) * device::kFrameHeight;
+    imaging::OutputStride(static_cast<int32_t>(device::kFrameWidth)) * device::kFrameHeight;
 
 template <typename T>
 void Release(T*& pointer) {

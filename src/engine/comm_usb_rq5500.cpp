@@ -29,7 +29,7 @@ bool CommUsbRq5500::Start() {
   EnsureOpen();
   if (!IsOpen()) return false;
   if (!InitSensor()) return false;
-  ProcessingContext* const context = Context();
+  imaging::ProcessingContext* const context = Context();
   if (context != nullptr) {
     if (context->autoExposureEnable != 0) InstallAutoExposureHandler(context);
     ApplyExposureAndGain();
@@ -61,16 +61,16 @@ int CommUsbRq5500::CaptureFrame(uint8_t* buffer, platform::Event& stopEvent) {
   int resynced = 0;
   const int result = CaptureRaw(buffer, stopEvent, resynced);
   CountCapture(resynced, result > 0);
-  ProcessingContext* const context = Context();
+  imaging::ProcessingContext* const context = Context();
   if (result > 0 && context != nullptr) {
-    RepairFaultPixels(context, buffer);
+    imaging::RepairFaultPixels(context, buffer);
     RunAutoExposureStep(context, buffer);
   }
   return result;
 }
 
 int CommUsbRq5500::ProcessFrame(const uint8_t* buffer, uint8_t* output) {
-  return RunPipeline(Context(), buffer, output);
+  return imaging::RunPipeline(Context(), buffer, output);
 }
 
 void CommUsbRq5500::Stop() {
@@ -93,7 +93,7 @@ void CommUsbRq5500::ProgramGainIfChanged(uint16_t gain) {
 void CommUsbRq5500::SetExposure(uint32_t microseconds) {
   {
     platform::MutexLock lock(lock_);
-    ProcessingContext* const context = Context();
+    imaging::ProcessingContext* const context = Context();
     uint32_t clamped = microseconds;
     if (context != nullptr) {
       clamped = std::clamp<uint32_t>(microseconds, context->exposureMin, context->exposureMax);
@@ -109,7 +109,7 @@ void CommUsbRq5500::SetExposure(uint32_t microseconds) {
 void CommUsbRq5500::SetGain(uint16_t gain) {
   {
     platform::MutexLock lock(lock_);
-    ProcessingContext* const context = Context();
+    imaging::ProcessingContext* const context = Context();
     uint16_t clamped = gain;
     if (context != nullptr) {
       clamped = std::clamp<uint16_t>(gain, context->gainMin, context->gainMax);
@@ -125,7 +125,7 @@ void CommUsbRq5500::SetGain(uint16_t gain) {
 // lock between the two keeps a setter from landing in the middle, where the step would overwrite
 // it: a time set just after auto exposure was switched off stays set. The callback runs once the
 // lock is released.
-void CommUsbRq5500::RunAutoExposureStep(ProcessingContext* context, const uint8_t* raw) {
+void CommUsbRq5500::RunAutoExposureStep(imaging::ProcessingContext* context, const uint8_t* raw) {
   bool handedOver = false;
   {
     platform::MutexLock lock(lock_);
@@ -144,13 +144,13 @@ void CommUsbRq5500::OnAutoExposure(uint32_t exposure, uint16_t gain, void* owner
   engine->autoExposureHandedOver_ = true;
 }
 
-void CommUsbRq5500::InstallAutoExposureHandler(ProcessingContext* context) {
+void CommUsbRq5500::InstallAutoExposureHandler(imaging::ProcessingContext* context) {
   context->aeHandlerArg = static_cast<PLHlper*>(this);
   context->aeHandler = &CommUsbRq5500::OnAutoExposure;
 }
 
 void CommUsbRq5500::SetAutoExposureEnable(int32_t enable) {
-  WithContext([&](ProcessingContext* context) {
+  WithContext([&](imaging::ProcessingContext* context) {
     if (context == nullptr) return;
     context->autoExposureEnable = enable;
     InstallAutoExposureHandler(context);
@@ -158,7 +158,7 @@ void CommUsbRq5500::SetAutoExposureEnable(int32_t enable) {
 }
 
 void CommUsbRq5500::ApplyExposureAndGain() {
-  ProcessingContext* const context = Context();
+  imaging::ProcessingContext* const context = Context();
   if (context == nullptr) return;
   {
     platform::MutexLock lock(lock_);

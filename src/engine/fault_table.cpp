@@ -31,7 +31,7 @@ uint32_t ReadU32(const uint8_t* p) {
 
 // Decodes the groups of a decompressed table into out; the entry count must come out at exactly
 // count, and every group must lie inside the table.
-bool DecodeGroups(const uint8_t* table, size_t tableSize, int32_t count, FaultPixel* out) {
+bool DecodeGroups(const uint8_t* table, size_t tableSize, int32_t count, imaging::FaultPixel* out) {
   size_t offset = kFirstGroupOffset;
   int32_t filled = 0;
   while (filled < count) {
@@ -55,8 +55,8 @@ bool DecodeGroups(const uint8_t* table, size_t tableSize, int32_t count, FaultPi
 
 }  // namespace
 
-bool DecodeFaultTable(const uint8_t* block, uint32_t tableEnd, size_t size, FaultPixel* out,
-                      int32_t& count) {
+bool DecodeFaultTable(const uint8_t* block, uint32_t tableEnd, size_t size,
+                      imaging::FaultPixel* out, int32_t& count) {
   // The compressed part must lie inside the buffer.
   if (block == nullptr || tableEnd < kCompressedOffset || tableEnd > size) return false;
   const uint32_t plainSize = ReadU32(block + kPlainSizeOffset);
@@ -78,15 +78,15 @@ bool DecodeFaultTable(const uint8_t* block, uint32_t tableEnd, size_t size, Faul
     return false;
   }
   const int32_t entries = static_cast<int32_t>(ReadU32(table.get() + kCountOffset));
-  if (entries < 0 || entries > kMaxFaultPixels) return false;
+  if (entries < 0 || entries > imaging::kMaxFaultPixels) return false;
   if (!DecodeGroups(table.get(), plainSize, entries, out)) return false;
   count = entries;
   return true;
 }
 
-void SortFaultPixels(FaultPixel* pixels, int32_t count) {
+void SortFaultPixels(imaging::FaultPixel* pixels, int32_t count) {
   if (count <= 0) return;
-  std::sort(pixels, pixels + count, [](const FaultPixel& a, const FaultPixel& b) {
+  std::sort(pixels, pixels + count, [](const imaging::FaultPixel& a, const imaging::FaultPixel& b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
   });
 }

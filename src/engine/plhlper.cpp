@@ -10,7 +10,7 @@ namespace {
 
 // A limit lowers a maximum, never raises it, and is ignored at or below the minimum.
 template <typename V>
-void LowerMaximum(Shared<V>& maximum, V minimum, V limit) {
+void LowerMaximum(imaging::Shared<V>& maximum, V minimum, V limit) {
   if (limit == 0) return;
   const V lowered = std::min<V>(limit, maximum);
   if (lowered > minimum) maximum = lowered;
@@ -31,7 +31,7 @@ PLHlper<T, E>::PLHlper(const wchar_t* settingsKeyPath, const wchar_t* settingsSe
 
 template <typename T, typename E>
 PLHlper<T, E>::~PLHlper() {
-  DestroyContext(context_);
+  imaging::DestroyContext(context_);
   context_ = nullptr;
   record_.faultPixelCount = -1;
 }
@@ -45,7 +45,7 @@ void PLHlper<T, E>::Configure(int32_t width, int32_t height) {
   readPasses_ = 0;
   statisticsStart_ = platform::TickCount();
   platform::MutexLock lock(lock_);
-  DestroyContext(context_);
+  imaging::DestroyContext(context_);
   context_ = nullptr;
   CreateConfiguredContext();
 }
@@ -74,8 +74,8 @@ void PLHlper<T, E>::SetAutoExposureLimits(uint32_t timeLimit, uint16_t gainLimit
 
 template <typename T, typename E>
 void PLHlper<T, E>::PublishFaultTable() {
-  FaultPixel* const table = record_.faultPixels;
-  const int32_t count = std::min<int32_t>(record_.faultPixelCount, kMaxFaultPixels);
+  imaging::FaultPixel* const table = record_.faultPixels;
+  const int32_t count = std::min<int32_t>(record_.faultPixelCount, imaging::kMaxFaultPixels);
   for (int32_t i = 0; i < count; ++i) {
     if (table[i].x < 0 || table[i].x >= rawWidth_ - 1) table[i].x = 0;
     if (table[i].y < 0 || table[i].y >= rawHeight_ - 1) table[i].y = 0;

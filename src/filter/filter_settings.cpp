@@ -14,32 +14,36 @@ constexpr uint32_t kLevelBits = 0xFF;
 }  // namespace
 
 uint8_t ReadFrameRateSetting(const SettingsPlaces& places) {
-  const SettingsKey key = OpenSettingsKey(places.keyPath, platform::KeyAccess::kFull);
+  const imaging::SettingsKey key =
+      imaging::OpenSettingsKey(places.keyPath, platform::KeyAccess::kFull);
   const uint32_t level =
-      ReadSettingFromKey(key, kFrameRateName, kFastestFrameRateLevel, 0, kFastestFrameRateLevel,
-                         places.section, places.iniSubPath);
-  CloseSettingsKey(key);
+      imaging::ReadSettingFromKey(key, kFrameRateName, kFastestFrameRateLevel, 0,
+                                  kFastestFrameRateLevel, places.section, places.iniSubPath);
+  imaging::CloseSettingsKey(key);
   return static_cast<uint8_t>(level);
 }
 
 void WriteFrameRateSetting(const SettingsPlaces& places, uint32_t level) {
   uint32_t stored = level & kLevelBits;
   if (stored > kFastestFrameRateLevel) stored = kFastestFrameRateLevel;
-  const SettingsKey key = OpenSettingsKey(places.keyPath, platform::KeyAccess::kFull);
-  WriteSettingToKey(key, kFrameRateName, stored, places.section, places.iniSubPath);
-  CloseSettingsKey(key);
+  const imaging::SettingsKey key =
+      imaging::OpenSettingsKey(places.keyPath, platform::KeyAccess::kFull);
+  imaging::WriteSettingToKey(key, kFrameRateName, stored, places.section, places.iniSubPath);
+  imaging::CloseSettingsKey(key);
 }
 
 int32_t ReadFactorySetting(const SettingsPlaces& places) {
-  const SettingsKey key = OpenSettingsKey(places.factoryKeyPath, platform::KeyAccess::kRead);
+  const imaging::SettingsKey key =
+      imaging::OpenSettingsKey(places.factoryKeyPath, platform::KeyAccess::kRead);
   // No section and no file: the INI mirror is not consulted.
-  const uint32_t mode = ReadSettingFromKey(key, kFactoryName, 0, 0, 1, nullptr, nullptr);
-  CloseSettingsKey(key);
+  const uint32_t mode = imaging::ReadSettingFromKey(key, kFactoryName, 0, 0, 1, nullptr, nullptr);
+  imaging::CloseSettingsKey(key);
   return static_cast<int32_t>(mode);
 }
 
 void WriteFactorySetting(const SettingsPlaces& places, int32_t mode) {
-  const SettingsKey key = OpenSettingsKey(places.factoryKeyPath, platform::KeyAccess::kFull);
-  WriteSettingToKey(key, kFactoryName, static_cast<uint32_t>(mode), nullptr, nullptr);
-  CloseSettingsKey(key);
+  const imaging::SettingsKey key =
+      imaging::OpenSettingsKey(places.factoryKeyPath, platform::KeyAccess::kFull);
+  imaging::WriteSettingToKey(key, kFactoryName, static_cast<uint32_t>(mode), nullptr, nullptr);
+  imaging::CloseSettingsKey(key);
 }

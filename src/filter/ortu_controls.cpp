@@ -38,7 +38,7 @@ constexpr double kMidPointSliderPerLimit = 4.0;  // 1 / kMidPointLimit
 template <typename Action>
 void OnContext(CommUsbRq5500* engine, Action action) {
   if (engine == nullptr) return;
-  engine->WithContext([&](ProcessingContext* context) {
+  engine->WithContext([&](imaging::ProcessingContext* context) {
     if (context != nullptr) action(*context);
   });
 }
@@ -47,7 +47,7 @@ void OnContext(CommUsbRq5500* engine, Action action) {
 template <typename T, typename Read>
 HRESULT Answer(CommUsbRq5500* engine, T* out, Read read) {
   if (out == nullptr) return E_POINTER;
-  OnContext(engine, [&](ProcessingContext& context) { *out = read(context); });
+  OnContext(engine, [&](imaging::ProcessingContext& context) { *out = read(context); });
   return S_OK;
 }
 
@@ -66,35 +66,35 @@ void WriteIfWanted(T* out, T value) {
 
 // The interface's rectangles and the context's {left, top, right, bottom} arrays.
 void ToSides(const RECT& rect, int32_t sides[4]) {
-  sides[kRectLeft] = rect.left;
-  sides[kRectTop] = rect.top;
-  sides[kRectRight] = rect.right;
-  sides[kRectBottom] = rect.bottom;
+  sides[imaging::kRectLeft] = rect.left;
+  sides[imaging::kRectTop] = rect.top;
+  sides[imaging::kRectRight] = rect.right;
+  sides[imaging::kRectBottom] = rect.bottom;
 }
 
 RECT FromSides(const int32_t sides[4]) {
   RECT rect;
-  rect.left = sides[kRectLeft];
-  rect.top = sides[kRectTop];
-  rect.right = sides[kRectRight];
-  rect.bottom = sides[kRectBottom];
+  rect.left = sides[imaging::kRectLeft];
+  rect.top = sides[imaging::kRectTop];
+  rect.right = sides[imaging::kRectRight];
+  rect.bottom = sides[imaging::kRectBottom];
   return rect;
 }
 
-using RectSetter = int (*)(ProcessingContext*, const int32_t[4]);
-using RectGetter = int (*)(const ProcessingContext*, int32_t[4]);
+using RectSetter = int (*)(imaging::ProcessingContext*, const int32_t[4]);
+using RectGetter = int (*)(const imaging::ProcessingContext*, int32_t[4]);
 
 // A null rectangle changes nothing, like an invalid one (which the context refuses).
 HRESULT StoreRect(CommUsbRq5500* engine, const RECT* rect, RectSetter store) {
   if (rect == nullptr) return S_OK;
   int32_t sides[4];
   ToSides(*rect, sides);
-  OnContext(engine, [&](ProcessingContext& context) { store(&context, sides); });
+  OnContext(engine, [&](imaging::ProcessingContext& context) { store(&context, sides); });
   return S_OK;
 }
 
 HRESULT ReadRect(CommUsbRq5500* engine, RECT* rect, RectGetter read) {
-  return Answer(engine, rect, [&](const ProcessingContext& context) {
+  return Answer(engine, rect, [&](const imaging::ProcessingContext& context) {
     int32_t sides[4] = {};
     read(&context, sides);
     return FromSides(sides);
@@ -132,13 +132,15 @@ HRESULT OrtuControls::GetSizeIndex(int* index) {
 }
 
 HRESULT OrtuControls::AutoLevelRange() {
-  OnContext(filter_.Engine(), [](ProcessingContext& context) { ::AutoLevelRange(&context); });
+  OnContext(filter_.Engine(),
+            [](imaging::ProcessingContext& context) { imaging::AutoLevelRange(&context); });
   return S_OK;
 }
 
 HRESULT OrtuControls::RequestHistogram(HistogramCallback fn, void* argument) {
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::RequestHistogram(&context, fn, argument); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::RequestHistogram(&context, fn, argument);
+  });
   return S_OK;
 }
 
@@ -148,8 +150,9 @@ HRESULT OrtuControls::SetExposureCallback(ExposureCallback fn, void* argument) {
 }
 
 HRESULT OrtuControls::GetAutoExposureEnable(int* enable) {
-  return Answer(filter_.Engine(), enable,
-                [](const ProcessingContext& context) { return context.autoExposureEnable.load(); });
+  return Answer(filter_.Engine(), enable, [](const imaging::ProcessingContext& context) {
+    return context.autoExposureEnable.load();
+  });
 }
 
 HRESULT OrtuControls::SetAutoExposureEnable(int enable) {
@@ -160,70 +163,83 @@ HRESULT OrtuControls::SetAutoExposureEnable(int enable) {
 HRESULT OrtuControls::GetAutoExposureTarget(BYTE* level) {
   return AnswerOr(
       filter_.Engine(), level,
-      [](const ProcessingContext& context) { return ::GetAutoExposureTarget(&context); },
-      kDefaultAutoExposureTarget);
+      [](const imaging::ProcessingContext& context) {
+        return imaging::GetAutoExposureTarget(&context);
+      },
+      imaging::kDefaultAutoExposureTarget);
 }
 
 HRESULT OrtuControls::SetAutoExposureTarget(BYTE level) {
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::SetAutoExposureTarget(&context, level); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::SetAutoExposureTarget(&context, level);
+  });
   return S_OK;
 }
 
 HRESULT OrtuControls::Reserved11(int, int) { return S_FALSE; }
 
 HRESULT OrtuControls::SetMeasureRect(const RECT* rect) {
-  return StoreRect(filter_.Engine(), rect, &::SetMeasureRect);
+  return StoreRect(filter_.Engine(), rect, &imaging::SetMeasureRect);
 }
 
 HRESULT OrtuControls::GetMeasureRect(RECT* rect) {
-  return ReadRect(filter_.Engine(), rect, &::GetMeasureRect);
+  return ReadRect(filter_.Engine(), rect, &imaging::GetMeasureRect);
 }
 
 HRESULT OrtuControls::SetShowAERect(int show) {
-  OnContext(filter_.Engine(), [&](ProcessingContext& context) { ::SetShowAERect(&context, show); });
+  OnContext(filter_.Engine(),
+            [&](imaging::ProcessingContext& context) { imaging::SetShowAERect(&context, show); });
   return S_OK;
 }
 
 HRESULT OrtuControls::GetShowAERect(int* show) {
-  return Answer(filter_.Engine(), show,
-                [](const ProcessingContext& context) { return ::GetShowAERect(&context); });
+  return Answer(filter_.Engine(), show, [](const imaging::ProcessingContext& context) {
+    return imaging::GetShowAERect(&context);
+  });
 }
 
 HRESULT OrtuControls::SetVignettingEnable(int enable) {
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::SetVignettingEnable(&context, enable); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::SetVignettingEnable(&context, enable);
+  });
   return S_OK;
 }
 
 HRESULT OrtuControls::GetVignettingEnable(int* enable) {
-  return Answer(filter_.Engine(), enable,
-                [](const ProcessingContext& context) { return ::GetVignettingEnable(&context); });
+  return Answer(filter_.Engine(), enable, [](const imaging::ProcessingContext& context) {
+    return imaging::GetVignettingEnable(&context);
+  });
 }
 
 HRESULT OrtuControls::SetVignettingAmount(double amount) {
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::SetVignettingAmount(&context, amount); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::SetVignettingAmount(&context, amount);
+  });
   return S_OK;
 }
 
 HRESULT OrtuControls::GetVignettingAmount(double* amount) {
   return AnswerOr(
       filter_.Engine(), amount,
-      [](const ProcessingContext& context) { return ::GetVignettingAmount(&context); },
+      [](const imaging::ProcessingContext& context) {
+        return imaging::GetVignettingAmount(&context);
+      },
       kNoContextVignettingAmount);
 }
 
 HRESULT OrtuControls::SetVignettingMidPoint(double midpoint) {
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::SetVignettingMidPoint(&context, midpoint); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::SetVignettingMidPoint(&context, midpoint);
+  });
   return S_OK;
 }
 
 HRESULT OrtuControls::GetVignettingMidPoint(double* midpoint) {
   return AnswerOr(
       filter_.Engine(), midpoint,
-      [](const ProcessingContext& context) { return ::GetVignettingMidPoint(&context); },
+      [](const imaging::ProcessingContext& context) {
+        return imaging::GetVignettingMidPoint(&context);
+      },
       kNoContextVignettingMidPoint);
 }
 
@@ -239,7 +255,7 @@ HRESULT OrtuControls::GetBrightness(int*) { return S_FALSE; }
 HRESULT OrtuControls::GetExposureTime(unsigned* microseconds) {
   return AnswerOr(
       filter_.Engine(), microseconds,
-      [](const ProcessingContext& context) { return unsigned{context.exposureTime}; },
+      [](const imaging::ProcessingContext& context) { return unsigned{context.exposureTime}; },
       unsigned{kEngineExposureRange.defaultValue});
 }
 
@@ -251,7 +267,7 @@ HRESULT OrtuControls::SetExposureTime(unsigned microseconds) {
 HRESULT OrtuControls::GetExposureGain(USHORT* gain) {
   return AnswerOr(
       filter_.Engine(), gain,
-      [](const ProcessingContext& context) { return USHORT{context.exposureGain}; },
+      [](const imaging::ProcessingContext& context) { return USHORT{context.exposureGain}; },
       USHORT{kEngineGainRange.defaultValue});
 }
 
@@ -262,15 +278,17 @@ HRESULT OrtuControls::SetExposureGain(USHORT gain) {
 
 HRESULT OrtuControls::SetLevelRange(BYTE low[4], BYTE high[4]) {
   if (low == nullptr || high == nullptr) return E_POINTER;
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::SetLevelRange(&context, low, high); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::SetLevelRange(&context, low, high);
+  });
   return S_OK;
 }
 
 HRESULT OrtuControls::GetLevelRange(BYTE low[4], BYTE high[4]) {
   if (low == nullptr || high == nullptr) return E_POINTER;
-  OnContext(filter_.Engine(),
-            [&](ProcessingContext& context) { ::GetLevelRange(&context, low, high); });
+  OnContext(filter_.Engine(), [&](imaging::ProcessingContext& context) {
+    imaging::GetLevelRange(&context, low, high);
+  });
   return S_OK;
 }
 
@@ -289,23 +307,25 @@ HRESULT OrtuControls::SetMonochrome(int) { return S_FALSE; }
 
 HRESULT OrtuControls::GetVFlip(int* flip) {
   return AnswerOr(
-      filter_.Engine(), flip, [](const ProcessingContext& context) { return ::GetVFlip(&context); },
-      0);
+      filter_.Engine(), flip,
+      [](const imaging::ProcessingContext& context) { return imaging::GetVFlip(&context); }, 0);
 }
 
 HRESULT OrtuControls::SetVFlip(int flip) {
-  OnContext(filter_.Engine(), [&](ProcessingContext& context) { ::SetVFlip(&context, flip); });
+  OnContext(filter_.Engine(),
+            [&](imaging::ProcessingContext& context) { imaging::SetVFlip(&context, flip); });
   return S_OK;
 }
 
 HRESULT OrtuControls::GetHFlip(int* flip) {
   return AnswerOr(
-      filter_.Engine(), flip, [](const ProcessingContext& context) { return ::GetHFlip(&context); },
-      0);
+      filter_.Engine(), flip,
+      [](const imaging::ProcessingContext& context) { return imaging::GetHFlip(&context); }, 0);
 }
 
 HRESULT OrtuControls::SetHFlip(int flip) {
-  OnContext(filter_.Engine(), [&](ProcessingContext& context) { ::SetHFlip(&context, flip); });
+  OnContext(filter_.Engine(),
+            [&](imaging::ProcessingContext& context) { imaging::SetHFlip(&context, flip); });
   return S_OK;
 }
 
@@ -389,19 +409,19 @@ HRESULT OrtuControls::GetVignettingMidPointInt(int* value) {
 HRESULT OrtuControls::Reserved64(int, int) { return S_FALSE; }
 
 HRESULT OrtuControls::SetAWBRect(const RECT* rect) {
-  return StoreRect(filter_.Engine(), rect, &::SetAWBRect);
+  return StoreRect(filter_.Engine(), rect, &imaging::SetAWBRect);
 }
 
 HRESULT OrtuControls::GetAWBRect(RECT* rect) {
-  return ReadRect(filter_.Engine(), rect, &::GetAWBRect);
+  return ReadRect(filter_.Engine(), rect, &imaging::GetAWBRect);
 }
 
 HRESULT OrtuControls::SetAERect(const RECT* rect) {
-  return StoreRect(filter_.Engine(), rect, &::SetAERect);
+  return StoreRect(filter_.Engine(), rect, &imaging::SetAERect);
 }
 
 HRESULT OrtuControls::GetAERect(RECT* rect) {
-  return ReadRect(filter_.Engine(), rect, &::GetAERect);
+  return ReadRect(filter_.Engine(), rect, &imaging::GetAERect);
 }
 
 HRESULT OrtuControls::Reserved69() { return S_OK; }

@@ -38,7 +38,7 @@ HRESULT BuildVideoType(FrameSize size, CMediaType* mediaType) {
   bitmap.biPlanes = 1;
   bitmap.biBitCount = kRgb24BitCount;
   bitmap.biCompression = BI_RGB;
-  bitmap.biSizeImage = static_cast<DWORD>(OutputStride(size.width) * size.height);
+  bitmap.biSizeImage = static_cast<DWORD>(imaging::OutputStride(size.width) * size.height);
   info->AvgTimePerFrame = kFrameInterval;
   info->dwBitRate = bitmap.biSizeImage * kBitRatePerImageByte;
   mediaType->majortype = MEDIATYPE_Video;

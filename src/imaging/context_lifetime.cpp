@@ -8,6 +8,8 @@
 #include "imaging/rect_units.h"
 #include "imaging/vignetting.h"
 
+namespace imaging {
+
 namespace {
 
 // 2^-126: the histories start far from any real value, so the first changes are never damped.
@@ -117,3 +119,5 @@ void DestroyContext(ProcessingContext* context) {
   FreeVignetting(context);
   delete context;
 }
+
+}  // namespace imaging

@@ -8,6 +8,8 @@
 #include "imaging/rect_units.h"
 #include "imaging/settings_store.h"
 
+namespace imaging {
+
 namespace {
 
 constexpr uint32_t kNoUpperBound = 4294967295u;
@@ -89,3 +91,5 @@ void SaveSettings(ProcessingContext* context) {
     Write(context, kAWBRectNames[k], static_cast<uint32_t>(context->awbRectStored[k]));
   }
 }
+
+}  // namespace imaging

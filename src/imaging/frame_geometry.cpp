@@ -3,6 +3,8 @@
 #include "imaging/kernels.h"
 #include "imaging/output_stride.h"
 
+namespace imaging {
+
 void RepairFaultPixels(ProcessingContext* context, uint8_t* raw) {
   const int64_t w = context->rawWidth;
   const int64_t h = context->rawHeight;
@@ -92,3 +94,5 @@ int32_t GetHFlip(const ProcessingContext* context) {
 int32_t GetVFlip(const ProcessingContext* context) {
   return context != nullptr && (context->flipFlags & kFlipVertical) != 0 ? 1 : 0;
 }
+
+}  // namespace imaging

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace imaging {
+
 namespace {
 
 constexpr int64_t kOne = int64_t{1} << kernels::kVignettingLineShift;
@@ -69,3 +71,5 @@ void FitGreyOutputLines(const uint32_t* greyOutput, int32_t count,
     }
   }
 }
+
+}  // namespace imaging

@@ -1,5 +1,7 @@
 #include "imaging/histogram_request.h"
 
+namespace imaging {
+
 void HistogramRequest::Arm(HistogramCallback callback, void* argument) {
   platform::MutexLock lock(armLock_);
   const uint32_t version = version_.load(std::memory_order_relaxed);
@@ -19,3 +21,5 @@ bool HistogramRequest::Take(HistogramCallback& callback, void*& argument) {
   takenVersion_ = before;
   return true;
 }
+
+}  // namespace imaging

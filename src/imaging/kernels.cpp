@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace kernels {
+namespace imaging::kernels {
 namespace {
 
 // Values above 255 saturate, values below 0 (and a NaN) give 0, the rest truncate toward zero.
@@ -78,4 +78,4 @@ const KernelSet& Active() {
   return *set;
 }
 
-}  // namespace kernels
+}  // namespace imaging::kernels

@@ -12,7 +12,7 @@
 
 #define RQ_AVX2 __attribute__((target("avx2")))
 
-namespace kernels {
+namespace imaging::kernels {
 namespace {
 
 inline bool IsGrey(const uint8_t* pixel) { return pixel[0] == pixel[1] && pixel[1] == pixel[2]; }
@@ -806,11 +806,11 @@ const KernelSet kAvx2 = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
                          RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
                          CorrectVignetting, CountHistograms,    SumBytes};
 
-}  // namespace kernels
+}  // namespace imaging::kernels
 
 #else
 #include "imaging/kernels.h"
-namespace kernels {
+namespace imaging::kernels {
 const KernelSet kAvx2 = kPortable;
 }
 #endif

@@ -4,7 +4,7 @@
 
 #include "imaging/kernels.h"
 
-namespace kernels {
+namespace imaging::kernels {
 namespace {
 
 bool IsGrey(const uint8_t* pixel) { return pixel[0] == pixel[1] && pixel[1] == pixel[2]; }
@@ -142,4 +142,4 @@ const KernelSet kPortable = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
                              RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
                              CorrectVignetting, CountHistograms,    SumBytes};
 
-}  // namespace kernels
+}  // namespace imaging::kernels

@@ -1,6 +1,6 @@
 #include "imaging/level_ramp.h"
 
-namespace kernels {
+namespace imaging::kernels {
 namespace {
 
 struct RampDivisor {
@@ -111,4 +111,4 @@ bool RampFromTable(const uint8_t table[256], LevelRamp& ramp) {
   return true;
 }
 
-}  // namespace kernels
+}  // namespace imaging::kernels

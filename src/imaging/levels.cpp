@@ -3,6 +3,8 @@
 #include "imaging/kernels.h"
 #include "imaging/output_stride.h"
 
+namespace imaging {
+
 namespace {
 
 void BuildTable(Shared<uint8_t>* table, uint8_t low, uint8_t high) {
@@ -70,3 +72,5 @@ void ApplyLevels(ProcessingContext* context, uint8_t* buffer) {
   CopyTable(context->levelTableRed, red);
   kernels::Active().applyChannelTables(frame, blue, green, red);
 }
+
+}  // namespace imaging

@@ -8,6 +8,8 @@
 #include "imaging/levels.h"
 #include "imaging/output_stride.h"
 
+namespace imaging {
+
 namespace {
 
 // A mean level above this is saturated: auto exposure jumps to the shortest exposure at once.
@@ -249,3 +251,5 @@ void AutoLevelRange(ProcessingContext* context) {
                             static_cast<uint8_t>(high), static_cast<uint8_t>(high)};
   SetLevelRange(context, lows, highs);
 }
+
+}  // namespace imaging

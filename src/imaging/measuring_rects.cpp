@@ -2,6 +2,8 @@
 
 #include "imaging/rect_units.h"
 
+namespace imaging {
+
 namespace {
 
 int GetRect(const ProcessingContext* context, const Shared<int32_t> raw[4], int32_t rect[4]) {
@@ -48,3 +50,5 @@ int SetMeasureRect(ProcessingContext* context, const int32_t rect[4]) {
   OutputRectToRaw(context, rect, context->awbRect);
   return 1;
 }
+
+}  // namespace imaging

@@ -5,6 +5,8 @@
 #include "imaging/measurement.h"
 #include "imaging/vignetting.h"
 
+namespace imaging {
+
 int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output) {
   if (context == nullptr) return 0;
   ExpandGreyToBgr(context, raw, output);
@@ -35,3 +37,5 @@ int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output)
   }
   return 1;
 }
+
+}  // namespace imaging

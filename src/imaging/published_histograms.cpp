@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace imaging {
+
 PublishedHistograms::PublishedHistograms() : slots_{} {}
 
 void PublishedHistograms::Publish(const double* grey, const double* red, const double* green,
@@ -22,3 +24,5 @@ void PublishedHistograms::ReadLatest(HistogramSet& out) {
   }
   out = slots_[readerSlot_];
 }
+
+}  // namespace imaging

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace imaging {
+
 namespace {
 
 // The corners one axis at a time: left and right through mapX, top and bottom through mapY.
@@ -63,3 +65,5 @@ void RawRectToStored(const Shared<int32_t> raw[4], int32_t rawWidth, int32_t raw
                      int32_t stored[4]) {
   MapCorners(raw, stored, ToStored(rawWidth), ToStored(rawHeight));
 }
+
+}  // namespace imaging

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+namespace imaging {
+
 namespace {
 
 // Decimal text of any 32-bit value, signed or unsigned, with its terminator.
@@ -134,3 +136,5 @@ bool SettingsFilePath(wchar_t* buffer, size_t capacity, const wchar_t* fileSpec)
   platform::CreateNewEmptyFile(buffer);
   return true;
 }
+
+}  // namespace imaging

@@ -9,6 +9,8 @@
 #include "imaging/kernels.h"
 #include "imaging/output_stride.h"
 
+namespace imaging {
+
 // What CorrectVignetting derives from the gains, on the thread that applies them: the outputs of
 // every grey value at every distance (rows per value, so neighbouring pixels share cache lines),
 // the lines through them, and the coefficients for the other pixels. `builtFrom` holds the gains
@@ -247,3 +249,5 @@ double GetVignettingAmount(const ProcessingContext* context) {
 double GetVignettingMidPoint(const ProcessingContext* context) {
   return context != nullptr ? context->vignettingMidPoint.load() : 0.0;
 }
+
+}  // namespace imaging

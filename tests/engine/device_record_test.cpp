@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace imaging;  // the image pipeline's types and settings
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -16,6 +16,8 @@
 #include "imaging/output_stride.h"
 #include "platform/thread.h"
 
+using namespace imaging;  // the image pipeline's types and settings
+
 namespace {
 
 // Far below what the simulated scene needs, so that auto exposure keeps raising the time.

@@ -13,6 +13,8 @@
 #include "imaging/measuring_rects.h"
 #include "sim/device_record_image.h"
 
+using namespace imaging;  // the image pipeline's types and settings
+
 namespace {
 
 size_t SensorTableWrites() {

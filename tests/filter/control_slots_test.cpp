@@ -1,10 +1,10 @@
 // The real filter and pin called by slot number, as a C client calls them: each slot of each
-// control interface they hand out reaches the method of its number (the test's seam notes which one
-// ran), and each object answers exactly its own interfaces.
+// control interface they hand out reaches the method of its number (the filter's control seam tells
+// the test which one ran), and each object answers exactly its own interfaces.
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "control_trace_recorder.h"
+#include "filter/control_trace.h"
 #include "slot_order.h"
 
 namespace filter_test {
@@ -12,11 +12,16 @@ namespace {
 
 using testing_support::ExpectSlotOrder;
 
-std::string MethodThatRan() { return LastControlMethod(); }
+// The method that last ran on the calling thread: one store to the thread's own variable per call,
+// no lock and nothing shared.
+thread_local const char* t_lastControlMethod = "";
+void RecordControlMethod(const char* method) { t_lastControlMethod = method; }
+std::string MethodThatRan() { return t_lastControlMethod; }
 
 using ControlSlotsTest = ControlTest;
 
 TEST_P(ControlSlotsTest, EverySlotReachesTheMethodOfItsNumber) {
+  const filter::ScopedControlMethodHook hook(RecordControlMethod);
   Attach();  // GetSerialNumber opens it
   ExpectSlotOrder<IVexlo>(Vexlo(), MethodThatRan);
   ExpectSlotOrder<IVexloInternal>(Internal(), MethodThatRan);

@@ -7,9 +7,9 @@
 #include "test_support/store_fixture.h"
 
 struct ContextDeleter {
-  void operator()(ProcessingContext* context) const { DestroyContext(context); }
+  void operator()(imaging::ProcessingContext* context) const { imaging::DestroyContext(context); }
 };
-using ContextPtr = std::unique_ptr<ProcessingContext, ContextDeleter>;
+using ContextPtr = std::unique_ptr<imaging::ProcessingContext, ContextDeleter>;
 
 class ContextTest : public StoreTest {
  protected:
@@ -17,8 +17,8 @@ class ContextTest : public StoreTest {
   static constexpr int32_t kHeight = 1024;
 
   ContextPtr Create(int32_t width = kWidth, int32_t height = kHeight) const {
-    return ContextPtr(CreateContext(width, height, width, height, KeyPath(), kSection, FileSpec(),
-                                    GainRange{100, 500, 100}, ExposureRange{127, 60000000, 110000},
-                                    8));
+    return ContextPtr(imaging::CreateContext(width, height, width, height, KeyPath(), kSection,
+                                             FileSpec(), imaging::GainRange{100, 500, 100},
+                                             imaging::ExposureRange{127, 60000000, 110000}, 8));
   }
 };

@@ -8,6 +8,8 @@
 #include "imaging/pipeline.h"
 #include "platform/settings_backend.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 using Context = ContextTest;

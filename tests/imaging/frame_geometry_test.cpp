@@ -9,6 +9,8 @@
 #include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 using FrameGeometry = ContextTest;

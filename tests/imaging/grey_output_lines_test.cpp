@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 // Grey outputs of a few gains, each checked against the line found for it, independently of how

@@ -12,6 +12,8 @@
 #include "imaging/measurement.h"
 #include "imaging/output_stride.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 constexpr int32_t kSide = 64;

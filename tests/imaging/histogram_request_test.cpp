@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 void RQ5500_CALLBACK FirstClient(const double*, const double*, const double*, const double*,

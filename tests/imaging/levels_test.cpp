@@ -11,6 +11,8 @@
 #include "imaging/vignetting.h"
 #include "reference_steps.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 using Levels = ContextTest;

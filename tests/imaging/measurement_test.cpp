@@ -10,6 +10,8 @@
 #include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 constexpr int32_t kSize = 100;  // the default metering rectangle is 40..60 in both directions

@@ -17,6 +17,8 @@
 #include "imaging/vignetting.h"
 #include "reference_steps.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 struct Size {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace reference {
+namespace imaging::reference {
 namespace {
 
 size_t Stride(int32_t width) { return static_cast<size_t>((width * 24 + 31) / 32 * 4); }
@@ -126,4 +126,4 @@ void RunPipeline(ProcessingContext& c, const uint8_t* raw, uint8_t* output) {
   if ((c.flipFlags & 2) != 0) FlipVertical(c.outputWidth, c.outputHeight, output);
 }
 
-}  // namespace reference
+}  // namespace imaging::reference

@@ -6,7 +6,7 @@
 
 #include "imaging/processing_context.h"
 
-namespace reference {
+namespace imaging::reference {
 
 void ExpandGreyToBgr(const ProcessingContext& context, const uint8_t* raw, uint8_t* output);
 void CorrectVignetting(const ProcessingContext& context, uint8_t* buffer);
@@ -20,4 +20,4 @@ void ComputeHistograms(const ProcessingContext& context, const uint8_t* buffer,
 // All steps of the pipeline under their conditions, without the histogram.
 void RunPipeline(ProcessingContext& context, const uint8_t* raw, uint8_t* output);
 
-}  // namespace reference
+}  // namespace imaging::reference

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 constexpr uint32_t kNoUpperBound = UINT32_MAX;

@@ -8,6 +8,8 @@
 #include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 
+using namespace imaging;  // the room under test
+
 namespace {
 
 using Vignetting = ContextTest;

@@ -22,7 +22,7 @@ for bits in 64 32; do
 done
 # The two programs at once: each process loads its own module with its own simulated camera.
 for bits in 64 32; do
-  "$run" --prefix "$prefix" "${BUILD[$bits]}/tools/rq5500/rq5500.exe" stream --frames "$frames" \
+  "$run" --prefix "$prefix" "${BUILD[$bits]}/apps/rq5500/rq5500.exe" stream --frames "$frames" \
     --out "$tmp/frame$bits.bmp" >"$tmp/stream$bits.txt" 2>&1 &
 done
 failed=0

@@ -10,6 +10,8 @@
 #include "platform/thread.h"
 #include "sim/bus.h"
 
+using namespace imaging;  // the image pipeline's types and settings
+
 namespace sim {
 namespace {
 

@@ -58,8 +58,8 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   using CdtusbRq5500::GetFrameRateLevel;
 
  private:
-  void InstallAutoExposureHandler(ProcessingContext* context);
-  void RunAutoExposureStep(ProcessingContext* context, const uint8_t* raw);
+  void InstallAutoExposureHandler(imaging::ProcessingContext* context);
+  void RunAutoExposureStep(imaging::ProcessingContext* context, const uint8_t* raw);
   static bool WriteBackRecord(const uint8_t* data, size_t length, void* engine);
   void ProgramExposureIfChanged(uint32_t microseconds);
   void ProgramGainIfChanged(uint16_t gain);

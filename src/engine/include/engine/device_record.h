@@ -16,7 +16,7 @@ constexpr size_t kDeviceRecordBufferSize = 8192;
 using RecordWriter = bool (*)(const uint8_t* data, size_t length, void* argument);
 
 struct DeviceRecord {
-  FaultPixel faultPixels[kMaxFaultPixels];
+  imaging::FaultPixel faultPixels[imaging::kMaxFaultPixels];
   int32_t faultPixelCount = -1;  // -1: no table
   char serialNumber[kSerialNumberSize] = {};
   bool serialValid = false;  // serialNumber may be handed out

@@ -17,9 +17,9 @@
 
 constexpr int32_t kEngineFrameWidth = static_cast<int32_t>(device::kFrameWidth);
 constexpr int32_t kEngineFrameHeight = static_cast<int32_t>(device::kFrameHeight);
-constexpr GainRange kEngineGainRange = {100, 500, 100};
-constexpr ExposureRange kEngineExposureRange = {device::kMinExposureUs, device::kMaxExposureUs,
-                                                110000};
+constexpr imaging::GainRange kEngineGainRange = {100, 500, 100};
+constexpr imaging::ExposureRange kEngineExposureRange = {device::kMinExposureUs,
+                                                         device::kMaxExposureUs, 110000};
 constexpr uint32_t kDefaultAutoExposureTimeLimit = 350000;
 
 template <typename T, typename E>
@@ -58,8 +58,8 @@ class PLHlper {
   void SetExposureCallback(E callback, void* argument) {
     exposureCallback_.Set(callback, argument);
   }
-  GainRange GetGainRange() const { return gainRange_; }
-  ExposureRange GetExposureRange() const { return exposureRange_; }
+  imaging::GainRange GetGainRange() const { return gainRange_; }
+  imaging::ExposureRange GetExposureRange() const { return exposureRange_; }
   uint32_t AutoExposureTimeLimit() const { return aeTimeLimit_; }
   uint16_t AutoExposureGainLimit() const { return aeGainLimit_; }
   // The device record; complete once EnsureOpen returned on the calling thread.
@@ -73,7 +73,7 @@ class PLHlper {
  protected:
   void NotifyExposure() const;
   // For the stream's own threads, which run only while no Configure can.
-  ProcessingContext* Context() const { return context_; }
+  imaging::ProcessingContext* Context() const { return context_; }
   void CountCapture(int resynced, bool gotFrame) {
     readPasses_ = readPasses_ + static_cast<uint32_t>(resynced + 1);
     captureCalls_ = captureCalls_ + 1;
@@ -94,8 +94,8 @@ class PLHlper {
   const wchar_t* settingsKeyPath_;
   const wchar_t* settingsSection_;
   const wchar_t* iniSubPath_;
-  GainRange gainRange_ = kEngineGainRange;
-  ExposureRange exposureRange_ = kEngineExposureRange;
+  imaging::GainRange gainRange_ = kEngineGainRange;
+  imaging::ExposureRange exposureRange_ = kEngineExposureRange;
   CallbackSlot<E> exposureCallback_;
   platform::Relaxed<uint32_t> goodFrames_{0};
   platform::Relaxed<uint32_t> captureCalls_{0};
@@ -108,5 +108,6 @@ class PLHlper {
   platform::Relaxed<uint32_t> aeTimeLimit_{kDefaultAutoExposureTimeLimit};
   platform::Relaxed<uint16_t> aeGainLimit_{0};
   DeviceRecord record_;
-  ProcessingContext* context_ = nullptr;  // under lock_ for other threads than the stream's
+  imaging::ProcessingContext* context_ =
+      nullptr;  // under lock_ for other threads than the stream's
 };

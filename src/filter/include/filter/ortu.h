@@ -79,7 +79,7 @@ class COrtu final : public CSource,
   // that check which method a slot reaches, then done by the filter's controls.
 #define RQ_CONTROL_ENTRY(target, result, method, parameters, arguments) \
   STDMETHODIMP_(result) method parameters override {                    \
-    NoteControlMethod(#method);                                         \
+    filter::NoteControlMethod(#method);                                 \
     return target.method arguments;                                     \
   }
   RQ_IVEXLO_METHODS(RQ_CONTROL_ENTRY, controls_)

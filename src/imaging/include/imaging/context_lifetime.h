@@ -6,6 +6,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 struct GainRange {
   uint16_t min, max, defaultValue;
 };
@@ -21,3 +23,5 @@ ProcessingContext* CreateContext(int32_t outputWidth, int32_t outputHeight, int3
                                  GainRange gain, ExposureRange exposure, uint8_t bitDepth);
 // Saves the settings and frees the context; nothing for null.
 void DestroyContext(ProcessingContext* context);
+
+}  // namespace imaging

@@ -6,6 +6,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 constexpr int32_t kDefaultAutoExposureEnable = 1;
 constexpr uint8_t kDefaultAutoExposureTarget = 120;
 // Lower targets are raised to this one.
@@ -19,3 +21,5 @@ void LoadSettings(ProcessingContext* context);
 void ApplySettings(ProcessingContext* context);
 // Writes every persisted field to the store, in the order LoadSettings reads them.
 void SaveSettings(ProcessingContext* context);
+
+}  // namespace imaging

@@ -6,6 +6,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 // Replaces every listed fault pixel of the raw frame from neighbours two pixels away, in list
 // order.
 void RepairFaultPixels(ProcessingContext* context, uint8_t* raw);
@@ -24,3 +26,5 @@ void SetHFlip(ProcessingContext* context, int32_t on);
 void SetVFlip(ProcessingContext* context, int32_t on);
 int32_t GetHFlip(const ProcessingContext* context);
 int32_t GetVFlip(const ProcessingContext* context);
+
+}  // namespace imaging

@@ -14,6 +14,8 @@
 #include "platform/mutex.h"
 #include "rq5500/rq5500_callbacks.h"  // dependency-free: the callback type applications give
 
+namespace imaging {
+
 class HistogramRequest {
  public:
   HistogramRequest() = default;
@@ -36,3 +38,5 @@ class HistogramRequest {
   std::atomic<void*> argument_{nullptr};
   uint32_t takenVersion_ = 0;  // streaming thread
 };
+
+}  // namespace imaging

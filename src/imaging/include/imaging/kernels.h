@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace kernels {
+namespace imaging::kernels {
 
 // A BGR24 frame: `height` rows of `width` pixels, `stride` bytes apart.
 struct Frame {
@@ -109,4 +109,4 @@ const KernelSet& Active();
 extern const KernelSet kPortable;
 extern const KernelSet kAvx2;
 
-}  // namespace kernels
+}  // namespace imaging::kernels

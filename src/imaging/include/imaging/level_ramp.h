@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace kernels {
+namespace imaging::kernels {
 
 struct LevelRamp {
   uint8_t low;
@@ -23,4 +23,4 @@ bool RampFromTable(const uint8_t table[256], LevelRamp& ramp);
 LevelRamp MakeRamp(uint8_t low, uint8_t span);
 uint8_t EvaluateRamp(const LevelRamp& ramp, uint8_t x);
 
-}  // namespace kernels
+}  // namespace imaging::kernels

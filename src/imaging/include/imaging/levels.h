@@ -5,6 +5,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 // Rebuilds the four level tables from levelLow and levelHigh.
 void BuildLevelTables(ProcessingContext* context);
 // Per channel (0 blue, 1 green, 2 red, 3 grey): stores low and high when low < high, else 0 and
@@ -16,3 +18,5 @@ bool LevelsActive(const ProcessingContext* context);
 // Pipeline step on the BGR24 output frame: per channel, or through the grey value when
 // `monochrome` is set.
 void ApplyLevels(ProcessingContext* context, uint8_t* buffer);
+
+}  // namespace imaging

@@ -6,6 +6,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 // Mean raw level inside aeRect (rectangle row y is buffer row rawHeight - 1 - y); 0 for an empty
 // rectangle.
 uint8_t MeasureMeanLevel(const ProcessingContext* context, const uint8_t* raw);
@@ -23,3 +25,5 @@ void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer);
 // Sets one level range, the same for all four channels, from the last published histograms. Any
 // thread, also while the streaming thread computes new ones.
 void AutoLevelRange(ProcessingContext* context);
+
+}  // namespace imaging

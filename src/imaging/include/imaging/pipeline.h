@@ -5,6 +5,10 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 // Returns 1, or 0 without touching the output when there is no context. `raw` holds rawWidth x
 // rawHeight bytes; `output` holds BGR24 rows of OutputStride(outputWidth) bytes.
 int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output);
+
+}  // namespace imaging

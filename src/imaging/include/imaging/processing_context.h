@@ -14,6 +14,8 @@
 #include "platform/relaxed.h"
 #include "rq5500/rq5500_callbacks.h"  // dependency-free: the callback types applications give
 
+namespace imaging {
+
 // Receives the exposure time (microseconds) and gain (100 = 1.0x) that auto exposure picked.
 using AutoExposureHandler = void (*)(uint32_t exposureTime, uint16_t gain, void* argument);
 
@@ -105,3 +107,5 @@ struct ProcessingContext {
   double aeExposureHistory[kAutoExposureHistoryLength];
   double aeGainHistory[kAutoExposureHistoryLength];
 };
+
+}  // namespace imaging

@@ -12,6 +12,8 @@
 
 #include "platform/mutex.h"
 
+namespace imaging {
+
 constexpr int kHistogramBins = 256;
 
 struct HistogramSet {
@@ -44,3 +46,5 @@ class PublishedHistograms {
   platform::Mutex readLock_;
   int readerSlot_ = 2;  // under readLock_
 };
+
+}  // namespace imaging

@@ -7,6 +7,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 // A stored rectangle counts in 1/kStoredRectScale of the raw width (x) or height (y).
 constexpr int32_t kStoredRectScale = 10000000;
 // The stored default: 0.4 to 0.6 of each dimension.
@@ -25,3 +27,5 @@ void StoredRectToRaw(const int32_t stored[4], int32_t rawWidth, int32_t rawHeigh
 // Raw pixels to stored fractions, rounded to nearest.
 void RawRectToStored(const Shared<int32_t> raw[4], int32_t rawWidth, int32_t rawHeight,
                      int32_t stored[4]);
+
+}  // namespace imaging

@@ -9,6 +9,8 @@
 
 #include "platform/settings_backend.h"
 
+namespace imaging {
+
 // A key of the typed store that the caller opened and will close (an HKEY on Windows).
 using SettingsKey = void*;
 
@@ -34,3 +36,5 @@ void WriteSettingToKey(SettingsKey key, const wchar_t* valueName, uint32_t value
                        const wchar_t* section, const wchar_t* fileSpec);
 // The INI file's path for fileSpec (folder and empty file created on first use); false for none.
 bool SettingsFilePath(wchar_t* buffer, size_t capacity, const wchar_t* fileSpec);
+
+}  // namespace imaging

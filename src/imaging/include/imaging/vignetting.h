@@ -5,6 +5,8 @@
 
 #include "imaging/processing_context.h"
 
+namespace imaging {
+
 // n, the largest distance index: trunc(r + 0.5) with r half the raw frame's diagonal.
 int32_t VignettingIndexCount(int32_t rawWidth, int32_t rawHeight);
 
@@ -27,3 +29,5 @@ void SetVignettingAmount(ProcessingContext* context, double amount);
 void SetVignettingMidPoint(ProcessingContext* context, double midPoint);
 double GetVignettingAmount(const ProcessingContext* context);
 double GetVignettingMidPoint(const ProcessingContext* context);
+
+}  // namespace imaging

@@ -41,8 +41,8 @@ class StoreTest : public ::testing::Test {
 
   void TearDown() override {
     platform::DeleteUserKeyTree(keyRoot_.c_str());
-    wchar_t appData[kSettingsPathCapacity];
-    if (platform::UserAppDataFolder(appData, kSettingsPathCapacity)) {
+    wchar_t appData[imaging::kSettingsPathCapacity];
+    if (platform::UserAppDataFolder(appData, imaging::kSettingsPathCapacity)) {
       std::error_code ignored;
       std::filesystem::remove_all(std::filesystem::path(appData) / iniFolderSpec_, ignored);
     }
@@ -62,8 +62,8 @@ class StoreTest : public ::testing::Test {
   static constexpr const wchar_t* kSection = L"dshow";
 
   std::wstring IniPath() const {
-    wchar_t path[kSettingsPathCapacity];
-    EXPECT_TRUE(SettingsFilePath(path, kSettingsPathCapacity, FileSpec()));
+    wchar_t path[imaging::kSettingsPathCapacity];
+    EXPECT_TRUE(imaging::SettingsFilePath(path, imaging::kSettingsPathCapacity, FileSpec()));
     return path;
   }
 
