@@ -6,7 +6,7 @@
 // to fail (all of them or one method's), and a hook runs inside every read, so a test can make
 // things happen while a page loads its controls. A histogram request is kept until the test
 // delivers the histogram, from whichever thread it likes, as the streaming thread would. Methods
-// no page calls yet answer E_NOTIMPL.
+// no page calls yet answer E_NOTIMPL (testing_support::VexloDouble).
 //
 // As the camera does, it calls the registered exposure callback after every change of exposure
 // time or gain: on the caller's thread for the setters, on a thread of its own when it changes
@@ -30,13 +30,14 @@
 
 #include "rq5500/rq5500_interfaces.h"
 #include "system/dshow.h"
+#include "test_support/vexlo_double.h"
 
 namespace pages_test {
 
 // Calls as FakeCamera records them, oldest first.
 using Calls = std::vector<std::string>;
 
-class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
+class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPropertyPages {
  public:
   explicit FakeCamera(std::vector<CLSID> pages = {}) : pages_(std::move(pages)) {}
   ~FakeCamera() { StopConverging(); }
@@ -326,48 +327,8 @@ class FakeCamera final : public IVexlo, public ISpecifyPropertyPages {
     return Answer(midPoint, [&] { return GetExposure().midPoint; });
   }
 
-  // Not used by any page yet.
-  STDMETHODIMP SetSize(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP SetSizeIndex(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetSizeIndex(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved11(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetShowAERect(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved22(int) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved23(int) override { return E_NOTIMPL; }
-  STDMETHODIMP SetHue(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetHue(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetSaturation(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetSaturation(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetBrightness(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetBrightness(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetContrast(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetContrast(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetGamma(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetGamma(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMonochrome(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetMonochrome(int) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved49(int) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved50(int) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved51(int) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved52(int) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved53(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetExposureTimeRange(unsigned*, unsigned*, unsigned*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetExposureGainRange(USHORT*, USHORT*, USHORT*) override { return E_NOTIMPL; }
+  // The one size.
   STDMETHODIMP_(int) GetResolutionCount() override { return 1; }
-  STDMETHODIMP GetResolution(int, int*, int*) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved58(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTempTint(int*, int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetVignettingAmountInt(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetVignettingAmountInt(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetVignettingMidPointInt(int) override { return E_NOTIMPL; }
-  STDMETHODIMP GetVignettingMidPointInt(int*) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved64(int, int) override { return E_NOTIMPL; }
-  STDMETHODIMP SetAWBRect(const RECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetAWBRect(RECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP SetAERect(const RECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetAERect(RECT*) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved69() override { return E_NOTIMPL; }
-  STDMETHODIMP SetAutoExposureLimits(unsigned, USHORT) override { return E_NOTIMPL; }
 
  private:
   void Read() {

@@ -7,7 +7,7 @@
 //
 // Threads: any, as the target's methods.
 
-#include "filter/control_methods.h"
+#include "rq5500/rq5500_methods.h"
 
 template <typename T>
 class CImplInterface : public IVexlo, public IVexloInternal, public IVexloSerialNumber {

@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "filter/control_methods.h"
 #include "filter/control_trace.h"
 #include "filter/filter_settings.h"
 #include "filter/frame_ring.h"
@@ -42,6 +41,7 @@
 #include "platform/mutex.h"
 #include "platform/relaxed.h"
 #include "platform/thread.h"
+#include "rq5500/rq5500_methods.h"
 #include "system/dshow.h"
 
 class CommUsbRq5500;

@@ -3,7 +3,7 @@
 // IVexloSerialNumber and IVexloInstance over the filter's camera engine, its output size and its
 // settings. The filter's entry points note each call and come here (the pin's forwarding reaches
 // them through the filter), so this class holds the behaviour and no COM. It has one method per
-// row of the lists in filter/control_methods.h, with the interface's parameters and results.
+// row of the lists in rq5500/rq5500_methods.h, with the interface's parameters and results.
 //
 // Threads: any, also while frames stream. Whatever reads or changes the processing context runs
 // inside the engine's WithContext: the context cannot be replaced meanwhile, and control calls
@@ -13,7 +13,7 @@
 // Exposure time and gain go through the engine, which serialises programming the camera itself.
 // SetSizeIndex holds the filter's state lock. No method waits for the streaming thread.
 
-#include "filter/control_methods.h"
+#include "rq5500/rq5500_methods.h"
 
 class COrtu;
 

@@ -1,8 +1,8 @@
-#include "system/com.h"
-
 #include <gtest/gtest.h>
 
 #include <cwchar>
+
+#include "system/com.h"
 
 namespace {
 

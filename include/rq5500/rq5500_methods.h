@@ -1,12 +1,13 @@
 #pragma once
-// The methods of the control interfaces as lists, in slot order, for the classes that implement
-// every method of an interface by passing each call on: the filter's entry points and the pin's
-// forwarding. A row is X(target, result, method, parameters, arguments); target is whatever the
-// caller of the list passes through, so one row both declares a method and passes its arguments
-// on, and a forwarder can never reach another method than its own. Keep the rows in the order of
-// rq5500_interfaces.h: the declarations there are what applications compile against.
+// The methods of the control interfaces as lists, in slot order, for C++ classes that implement
+// every method of an interface at once: the filter's entry points, the pin's forwarding, test
+// doubles, or an application's wrapper. A row is X(target, result, method, parameters,
+// arguments); target is whatever the caller of the list passes through, so one row both declares
+// a method and passes its arguments on, and a forwarder can never reach another method than its
+// own. The rows keep the order of rq5500_interfaces.h, whose declarations are what applications
+// compile against.
 
-#include "rq5500/rq5500_interfaces.h"
+#include "rq5500_interfaces.h"
 
 // clang-format off
 #define RQ_IVEXLO_METHODS(X, target)                                                              \
