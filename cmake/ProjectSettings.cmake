@@ -1,7 +1,7 @@
 # Compiler settings shared by every target of our own (third-party code is built without them).
 
 option(RQ_BUILD_TESTS "Build the unit and integration tests" ON)
-option(RQ_BUILD_BENCHMARKS "Build the benchmarks (on Windows the frame-read one only)" OFF)
+option(RQ_BUILD_BENCHMARKS "Build the benchmarks (on Windows the frame-read, imaging and module ones)" OFF)
 set(RQ_SANITIZE "" CACHE STRING "Sanitizers for the host build: address,undefined or thread")
 
 if(WIN32)
