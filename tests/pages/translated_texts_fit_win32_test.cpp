@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -23,6 +21,7 @@
 #include "platform/module_resource.h"
 #include "platform/module_string.h"
 #include "resource_ids.h"
+#include "test_support/module_dialogs_win32.h"
 
 namespace pages_test {
 namespace {
@@ -232,30 +231,14 @@ std::string Misfit(HWND control) {
   return out.str();
 }
 
-INT_PTR CALLBACK NoHandling(HWND, UINT message, WPARAM, LPARAM) {
-  return message == WM_INITDIALOG ? TRUE : FALSE;
-}
-
 class TranslatedTexts : public testing::Test {
  protected:
-  void SetUp() override {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                       ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
-    ASSERT_TRUE(InitCommonControlsEx(&classes));
-    // The pages are child dialogs, as the property frame holds them.
-    frame_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(frame_, nullptr);
-  }
-  void TearDown() override {
-    DestroyWindow(frame_);
-    MuiResetForTesting();
-  }
+  void SetUp() override { ASSERT_TRUE(host_.Ready()); }
+  void TearDown() override { MuiResetForTesting(); }
 
   // The dialog in language as its page shows it.
   HWND Translated(int dialogId, uint16_t language) const {
-    const HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(dialogId),
-                                           frame_, NoHandling, 0);
+    const HWND dialog = host_.MakeDialog(dialogId);
     if (dialog == nullptr) return nullptr;
     // As the Exposure Time dialog shows its range.
     if (dialogId == IDD_EXPOSURE_TIME) {
@@ -266,7 +249,7 @@ class TranslatedTexts : public testing::Test {
     return dialog;
   }
 
-  HWND frame_ = nullptr;
+  testing_support::ModuleDialogHost host_;
 };
 
 TEST_F(TranslatedTexts, TheListCoversEveryDialogOfTheModule) {
