@@ -1,5 +1,6 @@
 #include "pages/histogram_picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pages/histogram_markers.h"
@@ -16,11 +17,9 @@ constexpr int kNumberHalfWidth = 100;  // a number's box reaches this far either
 constexpr int kEndNumberInset = 2;     // "0" and "255" keep this far from the picture's sides
 
 std::vector<PixelPoint> Polygon(const platform::WindowRect& area, const HistogramBins& bins) {
+  if (!HasHistogram(bins)) return {};
   double peak = 0.0;
-  for (const double value : bins) {
-    if (value > peak) peak = value;
-  }
-  if (!(peak > 0.0)) return {};
+  for (const double value : bins) peak = std::max(peak, value);
   std::vector<PixelPoint> points;
   points.reserve(kHistogramBins + 2);
   const double height = RectHeight(area);
@@ -48,6 +47,10 @@ std::vector<VerticalLine> Markers(const platform::WindowRect& area, const LevelR
 }
 
 }  // namespace
+
+bool HasHistogram(const HistogramBins& bins) {
+  return std::any_of(bins.begin(), bins.end(), [](double value) { return value > 0.0; });
+}
 
 platform::WindowRect HistogramAreaFromClient(const platform::WindowRect& client) {
   platform::WindowRect area = client;

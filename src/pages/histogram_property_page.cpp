@@ -232,7 +232,9 @@ void CHistogramPropertyPage::Paint(HWND area) const {
   platform::PaintSurface surface(area);
   std::optional<MarkerDrag> drag;
   if (const std::optional<LevelSide> side = DraggedSide()) drag = MarkerDrag{*side, dragX_};
-  const LevelRange levels = ReadLevels().value_or(LevelRange{});
+  // Only the markers need the levels, and there are none before the first histogram.
+  const LevelRange levels =
+      HasHistogram(histogram_) ? ReadLevels().value_or(LevelRange{}) : LevelRange{};
   DrawHistogramPicture(surface, ComputeHistogramPicture(area_, histogram_, levels, drag));
 }
 

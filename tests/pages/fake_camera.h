@@ -2,11 +2,12 @@
 // A stand-in for the object that a property frame hands the pages (the filter or its pin): it
 // offers IVexlo with the settings the pages read and write kept as state, and ISpecifyPropertyPages
 // with a page list of the test's choosing. It records every setter and request as its method's
-// name and arguments ("SetHFlip 1", "SetLevelRange 0 0 0 10 / 255 255 255 90"), reads can be made
-// to fail (all of them or one method's), and a hook runs inside every read, so a test can make
-// things happen while a page loads its controls. A histogram request is kept until the test
-// delivers the histogram, from whichever thread it likes, as the streaming thread would. Methods
-// no page calls yet answer E_NOTIMPL (testing_support::VexloDouble).
+// name and arguments ("SetHFlip 1", "SetLevelRange 0 0 0 10 / 255 255 255 90") and every read as
+// its method's name, reads can be made to fail (all of them or one method's), and a hook runs
+// inside every read, so a test can make things happen while a page loads its controls. A
+// histogram request is kept until the test delivers the histogram, from whichever thread it likes,
+// as the streaming thread would. Methods no page calls yet answer E_NOTIMPL
+// (testing_support::VexloDouble).
 //
 // As the camera does, it calls the registered exposure callback after every change of exposure
 // time or gain: on the caller's thread for the setters, on a thread of its own when it changes
@@ -117,9 +118,16 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     std::lock_guard<std::mutex> hold(lock_);
     return calls_;
   }
+  // The getters called so far, by name ("GetLevelRange").
+  pages_test::Calls Reads() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return reads_;
+  }
+  // Forgets the setter calls, requests and reads so far.
   void ForgetCalls() {
     std::lock_guard<std::mutex> hold(lock_);
     calls_.clear();
+    reads_.clear();
   }
   void FailReads(bool fail) { failReads_ = fail; }
   // Makes the reads of one method ("GetLevelRange") fail, or work again.
@@ -182,23 +190,23 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
 
   // The settings of the Misc page.
   STDMETHODIMP_(int) GetMaxFrameRate() override {
-    Read();
+    Read(__func__);
     return Get().highestFrameRateLevel;
   }
   STDMETHODIMP GetFrameRate(BYTE* level) override {
-    return Answer(level, [&] { return Get().frameRateLevel; });
+    return Answer(__func__, level, [&] { return Get().frameRateLevel; });
   }
   STDMETHODIMP SetFrameRate(BYTE level) override {
     return Change("SetFrameRate", level, [&] { settings_.frameRateLevel = level; });
   }
   STDMETHODIMP GetHFlip(int* flip) override {
-    return Answer(flip, [&] { return Get().hFlip; });
+    return Answer(__func__, flip, [&] { return Get().hFlip; });
   }
   STDMETHODIMP SetHFlip(int flip) override {
     return Change("SetHFlip", flip, [&] { settings_.hFlip = flip; });
   }
   STDMETHODIMP GetVFlip(int* flip) override {
-    return Answer(flip, [&] { return Get().vFlip; });
+    return Answer(__func__, flip, [&] { return Get().vFlip; });
   }
   STDMETHODIMP SetVFlip(int flip) override {
     return Change("SetVFlip", flip, [&] { settings_.vFlip = flip; });
@@ -206,7 +214,7 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
 
   // The settings of the Histogram page.
   STDMETHODIMP GetLevelRange(BYTE low[4], BYTE high[4]) override {
-    Read();
+    Read(__func__);
     if (low == nullptr || high == nullptr) return E_POINTER;
     if (Fails("GetLevelRange")) return E_FAIL;
     const Settings now = Get();
@@ -241,7 +249,7 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
 
   // The settings of the ROI page.
   STDMETHODIMP GetSize(int* width, int* height) override {
-    Read();
+    Read(__func__);
     if (width == nullptr || height == nullptr) return E_POINTER;
     if (Fails("GetSize")) return E_FAIL;
     const Settings now = Get();
@@ -250,7 +258,7 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     return S_OK;
   }
   STDMETHODIMP GetMeasureRect(RECT* rect) override {
-    Read();
+    Read(__func__);
     if (rect == nullptr) return E_POINTER;
     if (Fails("GetMeasureRect")) return E_FAIL;
     *rect = Get().measureRect;
@@ -272,7 +280,7 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     return S_OK;
   }
   STDMETHODIMP GetAutoExposureEnable(int* enable) override {
-    return Answer(enable, [&] { return GetExposure().autoExposure; });
+    return Answer(__func__, enable, [&] { return GetExposure().autoExposure; });
   }
   STDMETHODIMP SetAutoExposureEnable(int enable) override {
     Change("SetAutoExposureEnable", enable, [&] { exposure_.autoExposure = enable; });
@@ -284,13 +292,13 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     return S_OK;
   }
   STDMETHODIMP GetAutoExposureTarget(BYTE* target) override {
-    return Answer(target, [&] { return GetExposure().target; });
+    return Answer(__func__, target, [&] { return GetExposure().target; });
   }
   STDMETHODIMP SetAutoExposureTarget(BYTE target) override {
     return Change("SetAutoExposureTarget", target, [&] { exposure_.target = target; });
   }
   STDMETHODIMP GetExposureTime(unsigned* timeUs) override {
-    return Answer(timeUs, [&] { return GetExposure().timeUs; });
+    return Answer(__func__, timeUs, [&] { return GetExposure().timeUs; });
   }
   STDMETHODIMP SetExposureTime(unsigned timeUs) override {
     Change("SetExposureTime", timeUs, [&] { exposure_.timeUs = timeUs; });
@@ -298,7 +306,7 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     return S_OK;
   }
   STDMETHODIMP GetExposureGain(USHORT* gain) override {
-    return Answer(gain, [&] { return GetExposure().gain; });
+    return Answer(__func__, gain, [&] { return GetExposure().gain; });
   }
   STDMETHODIMP SetExposureGain(USHORT gain) override {
     Change("SetExposureGain", gain, [&] { exposure_.gain = gain; });
@@ -312,26 +320,30 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     return Change("SetVignettingEnable", enable, [&] { exposure_.vignetting = enable; });
   }
   STDMETHODIMP GetVignettingEnable(int* enable) override {
-    return Answer(enable, [&] { return GetExposure().vignetting; });
+    return Answer(__func__, enable, [&] { return GetExposure().vignetting; });
   }
   STDMETHODIMP SetVignettingAmount(double amount) override {
     return Change("SetVignettingAmount", amount, [&] { exposure_.amount = amount; });
   }
   STDMETHODIMP GetVignettingAmount(double* amount) override {
-    return Answer(amount, [&] { return GetExposure().amount; });
+    return Answer(__func__, amount, [&] { return GetExposure().amount; });
   }
   STDMETHODIMP SetVignettingMidPoint(double midPoint) override {
     return Change("SetVignettingMidPoint", midPoint, [&] { exposure_.midPoint = midPoint; });
   }
   STDMETHODIMP GetVignettingMidPoint(double* midPoint) override {
-    return Answer(midPoint, [&] { return GetExposure().midPoint; });
+    return Answer(__func__, midPoint, [&] { return GetExposure().midPoint; });
   }
 
   // The one size.
   STDMETHODIMP_(int) GetResolutionCount() override { return 1; }
 
  private:
-  void Read() {
+  void Read(const char* method) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      reads_.push_back(method);
+    }
     if (onRead_) onRead_();
   }
   bool Fails(const char* method) const {
@@ -339,8 +351,8 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
     return failReads_ || failing_.count(method) != 0;
   }
   template <typename Value, typename Pick>
-  HRESULT Answer(Value* out, Pick pick) {
-    Read();
+  HRESULT Answer(const char* method, Value* out, Pick pick) {
+    Read(method);
     if (out == nullptr) return E_POINTER;
     if (failReads_) return E_FAIL;
     *out = static_cast<Value>(pick());
@@ -422,6 +434,7 @@ class FakeCamera final : public testing_support::VexloDouble, public ISpecifyPro
   std::thread converging_;
   std::atomic<bool> stopConverging_{false};
   std::vector<std::string> calls_;
+  std::vector<std::string> reads_;
   std::set<std::string> failing_;
   HistogramCallback histogramCallback_ = nullptr;
   void* histogramArgument_ = nullptr;

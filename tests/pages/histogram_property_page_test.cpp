@@ -246,6 +246,19 @@ TEST_F(HistogramPage, HistogramAfterThePageIsGoneIsDropped) {
   }
 }
 
+// Without a histogram there are no markers to place, so drawing asks the camera nothing; once one
+// has arrived, the markers are drawn where the camera's levels put them.
+TEST_F(HistogramPage, DrawingReadsTheLevelsOnlyOnceThereIsAHistogram) {
+  OpenOn(50, 200);
+  RepaintNow(Area());
+  EXPECT_EQ(camera_.Reads(), Calls{});
+  DeliverHistogram();
+  PumpMessages();
+  camera_.ForgetCalls();
+  RepaintNow(Area());
+  EXPECT_EQ(camera_.Reads(), Calls{"GetLevelRange"});
+}
+
 // Whatever the system refuses to make, the drawing releases all it made.
 TEST_F(HistogramPage, NothingOfADrawingIsLeftBehind) {
   OpenOn(50, 200);

@@ -197,6 +197,70 @@ TEST_F(BackendTest, TypedValuesAreFoundWithoutRegardToCase) {
   EXPECT_TRUE(DeleteUserKeyTree(L"Software\\RqBackendTest"));
 }
 
+// A text too large for its store is refused, or kept whole: either way the value keeps what it
+// last held, the store's other values still read and later writes still land. On the host the
+// refusal is what keeps the store file small enough to be read again.
+TEST_F(BackendTest, AnOversizedTextLeavesTheStoreWorking) {
+  const wchar_t* keyPath = L"Software\\RqBackendLarge";
+  UserKey key = OpenUserKey(keyPath, KeyAccess::kFull);
+  ASSERT_NE(key, nullptr);
+  const std::wstring ini = ini_;
+  // Texts start with a digit of their own, so that the INI file's number reading tells them apart.
+  struct Store {
+    const char* name;
+    std::function<bool(const wchar_t* name, const std::wstring& text)> write;
+    std::function<bool(const wchar_t* name, const std::wstring& text)> holds;
+    std::function<bool(uint32_t)> writeGain;
+    std::function<uint32_t()> gain;  // 77 when none can be read
+  };
+  const Store stores[] = {
+      {"typed store",
+       [key](const wchar_t* name, const std::wstring& text) {
+         return SetUserString(key, name, text.c_str());
+       },
+       [key](const wchar_t* name, const std::wstring& text) {
+         ValueInfo info{};
+         return QueryUserValue(key, name, info) && info.type == ValueType::kString &&
+                info.size == (text.size() + 1) * 2;
+       },
+       [key](uint32_t gain) { return SetUserDword(key, L"Gain", gain); },
+       [key] {
+         ValueInfo info{};
+         return QueryUserValue(key, L"Gain", info) ? info.dword : 77u;
+       }},
+      {"INI file",
+       [ini](const wchar_t* name, const std::wstring& text) {
+         return WriteIniString(ini.c_str(), L"dshow", name, text.c_str());
+       },
+       [ini](const wchar_t* name, const std::wstring& text) {
+         return ReadIniInt(ini.c_str(), L"dshow", name, 77) == static_cast<uint32_t>(text[0] - '0');
+       },
+       [ini](uint32_t gain) {
+         return WriteIniString(ini.c_str(), L"dshow", L"Gain", std::to_wstring(gain).c_str());
+       },
+       [ini] { return ReadIniInt(ini.c_str(), L"dshow", L"Gain", 77); }},
+  };
+  const std::wstring large = L"2" + std::wstring(64 * 1024, L'x');
+  const std::wstring oversized = L"3" + std::wstring(1024 * 1024, L'x');
+  for (const Store& store : stores) {
+    SCOPED_TRACE(store.name);
+    ASSERT_TRUE(store.writeGain(300));
+    ASSERT_TRUE(store.write(L"Text", large)) << "a large text that fits is kept";
+    EXPECT_TRUE(store.holds(L"Text", large));
+
+    const bool kept = store.write(L"Text", oversized);
+#ifndef _WIN32
+    EXPECT_FALSE(kept) << "the file would grow beyond what its reader accepts";
+#endif
+    EXPECT_TRUE(store.holds(L"Text", kept ? oversized : large));
+    EXPECT_EQ(store.gain(), 300u);
+    EXPECT_TRUE(store.writeGain(200));
+    EXPECT_EQ(store.gain(), 200u);
+  }
+  CloseUserKey(key);
+  EXPECT_TRUE(DeleteUserKeyTree(keyPath));
+}
+
 #ifndef _WIN32
 // The host's own store files: damage costs only the damaged lines.
 TEST_F(BackendTest, DamagedValuesFileKeepsItsGoodLines) {

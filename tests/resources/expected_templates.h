@@ -128,9 +128,9 @@ inline const std::vector<ExpectedTemplate>& ExpectedTemplates() {
        187,
        {
            {IDC_EXPOSURE_GROUP, kButton, L"Exposure", kGroupBox, {3, 2, 338, 106}},
-           {IDC_AUTO_EXPOSURE, kButton, L"Auto Exposure", kCheckBox, {16, 16, 63, 13}},
+           {IDC_AUTO_EXPOSURE, kButton, L"Auto Exposure", kCheckBox, {16, 16, 110, 13}},
            {IDC_EXPOSURE_DEFAULTS, kButton, L"Defaults", kPushButton, {279, 15, 53, 14}},
-           {IDC_UNNAMED, kStatic, L"Target:", kLabel, {16, 37, 60, 10}},
+           {IDC_UNNAMED, kStatic, L"Target:", kLabel, {16, 37, 64, 10}},
            {IDC_TARGET_SLIDER, kSlider, L"", kValueSlider, {81, 36, 196, 12}},
            {IDC_TARGET_VALUE, kStatic, L"0", kRightLabel, {279, 38, 53, 8}},
            {IDC_UNNAMED, kStatic, L"Exposure Time:", kLabel, {16, 62, 60, 10}},

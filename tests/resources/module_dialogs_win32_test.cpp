@@ -1,24 +1,19 @@
 // Real dialogs of the window system, created from the templates the module carries, and the move
 // cursor as the window system loads it.
 
+#include "test_support/module_dialogs_win32.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
 
 #include <string>
 
 #include "expected_templates.h"
-#include "platform/module_resource.h"
 #include "platform/module_string.h"
 
 namespace {
 
 using namespace resources_test;
-
-INT_PTR CALLBACK NoHandling(HWND, UINT message, WPARAM, LPARAM) {
-  return message == WM_INITDIALOG ? TRUE : FALSE;
-}
 
 std::wstring ClassOf(HWND window) {
   wchar_t name[256] = L"";
@@ -43,18 +38,9 @@ bool IsUpDownOrItsBuddy(HWND control) {
 
 class RealDialog : public testing::TestWithParam<ExpectedTemplate> {
  protected:
-  void SetUp() override {
-    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                       ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
-    ASSERT_TRUE(InitCommonControlsEx(&classes));
-    // Pages are child dialogs: they need a window to live in, as the property frame gives them.
-    frame_ = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(frame_, nullptr);
-  }
+  void SetUp() override { ASSERT_TRUE(host_.Ready()); }
   void TearDown() override {
     if (dialog_ != nullptr) DestroyWindow(dialog_);
-    DestroyWindow(frame_);
   }
 
   // Where the dialog manager puts a control: position and size each turned into pixels.
@@ -64,18 +50,13 @@ class RealDialog : public testing::TestWithParam<ExpectedTemplate> {
     return {mapped.left, mapped.top, mapped.left + mapped.right, mapped.top + mapped.bottom};
   }
 
-  HWND frame_ = nullptr;
+  testing_support::ModuleDialogHost host_;
   HWND dialog_ = nullptr;
 };
 
 TEST_P(RealDialog, HasTheTemplatesControls) {
   const ExpectedTemplate& expected = GetParam();
-  platform::ResourceBytes bytes{};
-  ASSERT_TRUE(platform::FindModuleResource(platform::kResourceTypeDialog, expected.id, bytes));
-  const HWND owner = (expected.style.bits & WS_CHILD) != 0 ? frame_ : nullptr;
-  dialog_ = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                       reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data), owner,
-                                       NoHandling, 0);
+  dialog_ = host_.MakeDialog(expected.id);
   ASSERT_NE(dialog_, nullptr) << GetLastError();
   EXPECT_EQ(TextOf(dialog_), expected.caption);
   RECT client{};

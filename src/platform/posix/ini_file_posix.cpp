@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "file_replacement_posix.h"
 #include "platform/settings_backend.h"
 #include "posix_files.h"
 
@@ -195,7 +194,7 @@ bool WriteIniString(const wchar_t* path, const wchar_t* section, const wchar_t* 
   std::string content = text.byteOrderMark ? kUtf8ByteOrderMark : "";
   for (const std::string& line : lines) content += line + '\n';
   if (content == text.stored) return true;
-  return posix::ReplaceFileAtomically(text.utf8Path, content);
+  return posix::ReplaceSmallFile(text.utf8Path, content);
 }
 
 }  // namespace platform

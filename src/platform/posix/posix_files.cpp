@@ -9,6 +9,8 @@
 
 #include <vector>
 
+#include "file_replacement_posix.h"
+
 namespace platform {
 namespace posix {
 namespace {
@@ -88,6 +90,10 @@ ReadResult ReadSmallFile(const std::string& path, std::string& content) {
   close(fd);
   if (!ok) content.clear();
   return ok ? ReadResult::kOk : ReadResult::kFailed;
+}
+
+bool ReplaceSmallFile(const std::string& path, const std::string& content) {
+  return content.size() <= kMaxStoreFileBytes && ReplaceFileAtomically(path, content);
 }
 
 bool MakeFolderTree(const std::string& path) {

@@ -14,6 +14,10 @@ enum class ReadResult { kOk, kMissing, kFailed };
 // Reads a whole regular file of at most kMaxStoreFileBytes. Anything else at path (a folder, a
 // named pipe, a device) is kFailed, found without waiting.
 ReadResult ReadSmallFile(const std::string& path, std::string& content);
+// Replaces the file at path by content as ReplaceFileAtomically does. Content larger than
+// ReadSmallFile reads is refused (false, the file as it was): once written, no later read of the
+// file would succeed, nor any write, which reads the file first.
+bool ReplaceSmallFile(const std::string& path, const std::string& content);
 // Creates path and any missing parents (private to the user).
 bool MakeFolderTree(const std::string& path);
 // The user's config folder: $XDG_CONFIG_HOME when absolute, else ~/.config; created when missing.

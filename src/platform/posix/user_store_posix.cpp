@@ -10,7 +10,6 @@
 #include <string>
 #include <system_error>
 
-#include "file_replacement_posix.h"
 #include "platform/settings_backend.h"
 #include "posix_files.h"
 
@@ -184,7 +183,7 @@ bool StoreLine(UserKey key, const wchar_t* name, const char* type, const std::st
   if (!placed) updated += newLine + '\n';
   // A save that changes nothing costs no flush and no rename.
   if (updated == content) return true;
-  return posix::ReplaceFileAtomically(hostKey->valuesPath, updated);
+  return posix::ReplaceSmallFile(hostKey->valuesPath, updated);
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ struct HistogramPicture {
   platform::WindowRect outline;       // the area
 };
 
+// Whether bins hold a histogram: false before the first one arrives (all 0). Without one the
+// picture has neither polygon nor markers, so drawing it needs no levels.
+bool HasHistogram(const HistogramBins& bins);
+
 // The area inside the control's client rectangle: all of it but the strip at its bottom.
 platform::WindowRect HistogramAreaFromClient(const platform::WindowRect& client);
 // The size the control is given around that area (its position stays).

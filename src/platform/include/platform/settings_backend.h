@@ -37,7 +37,9 @@ struct ValueInfo {
 
 // False when key is null or has no readable value of that name.
 bool QueryUserValue(UserKey key, const wchar_t* name, ValueInfo& out);
-// False when key is null, was opened for reading only, or the store could not be written.
+// False when key is null, was opened for reading only, or the store could not be written; on the
+// host also when the key's file would grow beyond what its reader accepts (1 MiB), so that one
+// oversized value cannot make the key unreadable.
 bool SetUserDword(UserKey key, const wchar_t* name, uint32_t value);
 bool SetUserString(UserKey key, const wchar_t* name, const wchar_t* value);
 
@@ -46,7 +48,8 @@ bool SetUserString(UserKey key, const wchar_t* name, const wchar_t* value);
 // sign, 0x/0o/0b prefixes, digits up to the first other character, wrapping at 32 bits).
 uint32_t ReadIniInt(const wchar_t* path, const wchar_t* section, const wchar_t* name,
                     uint32_t defaultValue);
-// Sets name=value in section, adding the section or the line where needed; other lines stay.
+// Sets name=value in section, adding the section or the line where needed; other lines stay. On
+// the host false, with the file as it was, when the file would grow beyond 1 MiB.
 bool WriteIniString(const wchar_t* path, const wchar_t* section, const wchar_t* name,
                     const wchar_t* value);
 
