@@ -802,9 +802,23 @@ RQ_AVX2 uint64_t SumBytes(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-const KernelSet kAvx2 = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
-                         RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
-                         CorrectVignetting, CountHistograms,    SumBytes};
+const KernelSet kAvx2 = {ExpandGreyToBgr,
+                         MirrorRows,
+                         FlipRows,
+                         RotateHalfTurn,
+                         ApplyChannelTables,
+                         ApplyGreyTable,
+                         CorrectVignetting,
+                         CountHistograms,
+                         SumBytes,
+                         kPortable.correctVignettingGrey,
+                         kPortable.countGrey,
+                         kPortable.applyPlaneTables,
+                         kPortable.invertBytes,
+                         kPortable.reverseBytes,
+                         kPortable.expandGreyToBgrx,
+                         kPortable.bgrToBgrx,
+                         kPortable.bgrToGrey};
 
 }  // namespace kernels
 

@@ -136,10 +136,76 @@ uint64_t SumBytes(const uint8_t* bytes, size_t count) {
   return sum;
 }
 
+void CorrectVignettingGrey(GreyRows rows, const uint8_t* above, const int32_t* least,
+                           const VignettingTables& tables) {
+  for (int row = 0; row < rows.height; ++row) {
+    const size_t offset = row * rows.stride;
+    for (int x = 0; x < rows.width; ++x) {
+      const int32_t index = least[x / 8] + above[x];
+      const uint32_t out =
+          tables.greyOutput[static_cast<size_t>(rows.in[offset + x]) * tables.count + index];
+      rows.out[offset + x] = static_cast<uint8_t>(out >> 16);
+      rows.tints[offset + x] = TintOf(out);
+    }
+  }
+}
+
+void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count, GreyCounts& counts) {
+  size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    if (tints != nullptr && (tints[i] | tints[i + 1]) != 0) {
+      ++counts.single[plane[i] << 2 | tints[i]];
+      ++counts.single[plane[i + 1] << 2 | tints[i + 1]];
+    } else {
+      ++counts.pairs[plane[i] | plane[i + 1] << 8];
+    }
+  }
+  if (i < count) ++counts.single[plane[i] << 2 | (tints != nullptr ? tints[i] : 0)];
+}
+
+void ApplyPlaneTables(const uint8_t* from, const uint8_t* tints, uint8_t* to, size_t count,
+                      const uint8_t (*tables)[256]) {
+  if (tints == nullptr) {
+    for (size_t i = 0; i < count; ++i) to[i] = tables[0][from[i]];
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) to[i] = tables[tints[i]][from[i]];
+}
+
+void InvertBytes(uint8_t* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(~bytes[i]);
+}
+
+void ReverseBytes(const uint8_t* from, uint8_t* to, int count) {
+  for (int i = 0; i < count; ++i) to[i] = from[count - 1 - i];
+}
+
+void ExpandGreyToBgrx(const uint8_t* grey, uint8_t* out, int width) {
+  for (int x = 0; x < width; ++x, out += 4) {
+    out[0] = out[1] = out[2] = grey[x];
+    out[3] = 0xFF;
+  }
+}
+
+void BgrToBgrx(const uint8_t* bgr, uint8_t* out, int width) {
+  for (int x = 0; x < width; ++x, bgr += 3, out += 4) {
+    std::memcpy(out, bgr, 3);
+    out[3] = 0xFF;
+  }
+}
+
+void BgrToGrey(const uint8_t* bgr, uint8_t* out, int width, const LumaTables& luma) {
+  for (int x = 0; x < width; ++x, bgr += 3) {
+    out[x] = IsGrey(bgr) ? bgr[0] : Luma(luma, bgr[0], bgr[1], bgr[2]);
+  }
+}
+
 }  // namespace
 
-const KernelSet kPortable = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
-                             RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
-                             CorrectVignetting, CountHistograms,    SumBytes};
+const KernelSet kPortable = {
+    ExpandGreyToBgr, MirrorRows,        FlipRows,        RotateHalfTurn, ApplyChannelTables,
+    ApplyGreyTable,  CorrectVignetting, CountHistograms, SumBytes,       CorrectVignettingGrey,
+    CountGrey,       ApplyPlaneTables,  InvertBytes,     ReverseBytes,   ExpandGreyToBgrx,
+    BgrToBgrx,       BgrToGrey};
 
 }  // namespace kernels

@@ -20,7 +20,7 @@ struct VignettingCache {
   int32_t entries = 0;
   int32_t* rowOrder = nullptr;
   int32_t* indexRowOf = nullptr;
-  // The distance indices again, compact: the smallest of each group of eight pixels, and per
+  // The distance indices, compact: the smallest of each group of eight pixels, and per
   // pixel how far above it its own lies (0-7, as neighbours differ by at most one).
   int32_t* groupLeast = nullptr;
   uint8_t* aboveLeast = nullptr;
@@ -30,6 +30,11 @@ struct VignettingCache {
   kernels::VignettingTerms* terms = nullptr;
   int32_t* lines = nullptr;  // slopes, then blue, green and red offsets, each padded
   bool built = false;
+  // Whether every corrected grey pixel is nearly grey (see kernels::TintOf), and whether all of
+  // them are grey.
+  bool nearGrey = false;
+  bool tintFree = false;
+  int32_t tintReach = 0;
 
   int32_t* Line(int part) const {
     return lines + static_cast<size_t>(part) * (entries + kernels::kVignettingLinePadding);
@@ -52,27 +57,34 @@ namespace {
 
 constexpr int64_t kMaxDistanceEntries = int64_t{1} << 30;
 
-void FillDistanceIndex(ProcessingContext* context) {
+// The distance index of every pixel of raw row y: its distance from the centre, truncated.
+void FillDistanceRow(const ProcessingContext* context, int32_t y, int32_t* index) {
   const int32_t cx = context->rawWidth / 2;
-  const int32_t cy = context->rawHeight / 2;
-  int32_t* index = context->distanceIndex;
-  for (int32_t y = 0; y < context->rawHeight; ++y) {
-    const int64_t dy = cy - y;
-    for (int32_t x = 0; x < context->rawWidth; ++x) {
-      const int64_t dx = cx - x;
-      *index++ = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    }
+  const int64_t dy = context->rawHeight / 2 - y;
+  for (int32_t x = 0; x < context->rawWidth; ++x) {
+    const int64_t dx = cx - x;
+    index[x] = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
   }
 }
 
 size_t GroupsPerRow(int32_t width) { return (static_cast<size_t>(width) + 7) / 8; }
 
-void FillCompactIndex(const ProcessingContext* context, VignettingCache& cache) {
+// Two rows of distance indices, needed only while the compact form is derived from them.
+struct DistanceRows {
+  int32_t* row = nullptr;
+  int32_t* mirror = nullptr;
+  ~DistanceRows() {
+    delete[] row;
+    delete[] mirror;
+  }
+};
+
+void FillCompactIndex(const ProcessingContext* context, int32_t* index, VignettingCache& cache) {
   const size_t width = static_cast<size_t>(context->rawWidth);
-  const int32_t* index = context->distanceIndex;
   int32_t* least = cache.groupLeast;
   uint8_t* above = cache.aboveLeast;
-  for (int32_t y = 0; y < context->rawHeight; ++y, index += width) {
+  for (int32_t y = 0; y < context->rawHeight; ++y) {
+    FillDistanceRow(context, y, index);
     for (size_t x = 0; x < width; x += 8) {
       const size_t end = std::min(x + 8, width);
       *least = *std::min_element(index + x, index + end);
@@ -83,7 +95,7 @@ void FillCompactIndex(const ProcessingContext* context, VignettingCache& cache) 
 }
 
 // Pairs each row with its mirror image about the centre row when their indices are equal.
-void PairMirrorRows(const ProcessingContext* context, VignettingCache& cache) {
+void PairMirrorRows(const ProcessingContext* context, DistanceRows& rows, VignettingCache& cache) {
   const int32_t height = context->outputHeight;
   const size_t width = static_cast<size_t>(context->outputWidth);
   const int32_t cy = context->rawHeight / 2;
@@ -94,11 +106,40 @@ void PairMirrorRows(const ProcessingContext* context, VignettingCache& cache) {
     cache.rowOrder[visited++] = row;
     const int64_t mirror = 2 * static_cast<int64_t>(cy) - row;
     if (mirror <= row || mirror >= height) continue;
-    const int32_t* indices = context->distanceIndex + row * width;
-    const int32_t* mirrorIndices = context->distanceIndex + static_cast<size_t>(mirror) * width;
-    if (std::memcmp(indices, mirrorIndices, sizeof(int32_t) * width) == 0) {
+    FillDistanceRow(context, row, rows.row);
+    FillDistanceRow(context, static_cast<int32_t>(mirror), rows.mirror);
+    if (std::memcmp(rows.row, rows.mirror, sizeof(int32_t) * width) == 0) {
       cache.indexRowOf[mirror] = row;
       cache.rowOrder[visited++] = static_cast<int32_t>(mirror);
+    }
+  }
+}
+
+// What the grey plane needs to know of the outputs: whether they stay (nearly) grey, and where
+// the vector kernel's red lines also find the tints. A tint needs the red line's fraction below
+// the distance to the blue or green line, so tintReach, the largest such distance, marks every
+// pixel that may be tinted; an index where that does not hold loses its lines.
+void DeriveGreyFacts(VignettingCache& cache) {
+  cache.nearGrey = true;
+  cache.tintFree = true;
+  for (size_t i = 0; i < static_cast<size_t>(cache.entries) << 8; ++i) {
+    const uint32_t out = cache.greyOutput[i];
+    const uint32_t red = out >> 16 & 0xFF;
+    for (const uint32_t other : {out & 0xFF, out >> 8 & 0xFF}) {
+      if (other != red) cache.tintFree = false;
+      if (other != red && other + 1 != red) cache.nearGrey = false;
+    }
+  }
+  int32_t* slope = cache.Line(0);
+  const int32_t* offsets[3] = {cache.Line(1), cache.Line(2), cache.Line(3)};
+  cache.tintReach = 0;
+  for (int32_t j = 0; j < cache.entries; ++j) {
+    if (slope[j] < 0) continue;
+    for (int c = 0; c < 2; ++c) {
+      const int64_t distance = static_cast<int64_t>(offsets[2][j]) - offsets[c][j];
+      if (distance < 0 || distance >= kernels::kVignettingTintReachLimit) slope[j] = -1;
+      if (slope[j] >= 0)
+        cache.tintReach = std::max(cache.tintReach, static_cast<int32_t>(distance));
     }
   }
 }
@@ -113,6 +154,7 @@ void RebuildCache(VignettingCache& cache) {
   }
   FitGreyOutputLines(cache.greyOutput, cache.entries, cache.terms, cache.Line(0), cache.Line(1),
                      cache.Line(2), cache.Line(3));
+  DeriveGreyFacts(cache);
   std::memcpy(cache.builtFrom, cache.current, sizeof(double) * cache.entries);
   cache.built = true;
 }
@@ -131,10 +173,12 @@ bool AllocateVignetting(ProcessingContext* context) {
     return false;
   }
   const int32_t entries = VignettingIndexCount(context->rawWidth, context->rawHeight) + 1;
-  context->distanceIndex = new (std::nothrow) int32_t[static_cast<size_t>(pixels)];
   context->vignettingGain = new (std::nothrow) Shared<double>[entries];
   auto* cache = new (std::nothrow) VignettingCache;
   context->vignettingCache = cache;
+  DistanceRows rows;
+  rows.row = new (std::nothrow) int32_t[context->rawWidth];
+  rows.mirror = new (std::nothrow) int32_t[context->rawWidth];
   if (cache != nullptr) {
     cache->entries = entries;
     cache->current = new (std::nothrow) double[entries];
@@ -151,25 +195,22 @@ bool AllocateVignetting(ProcessingContext* context) {
         new (std::nothrow) int32_t[GroupsPerRow(context->rawWidth) * context->rawHeight];
     cache->aboveLeast = new (std::nothrow) uint8_t[static_cast<size_t>(pixels)];
   }
-  if (context->distanceIndex == nullptr || context->vignettingGain == nullptr || cache == nullptr ||
-      cache->current == nullptr || cache->builtFrom == nullptr || cache->greyOutput == nullptr ||
-      cache->terms == nullptr || cache->lines == nullptr || cache->rowOrder == nullptr ||
-      cache->indexRowOf == nullptr || cache->groupLeast == nullptr ||
+  if (context->vignettingGain == nullptr || cache == nullptr || rows.row == nullptr ||
+      rows.mirror == nullptr || cache->current == nullptr || cache->builtFrom == nullptr ||
+      cache->greyOutput == nullptr || cache->terms == nullptr || cache->lines == nullptr ||
+      cache->rowOrder == nullptr || cache->indexRowOf == nullptr || cache->groupLeast == nullptr ||
       cache->aboveLeast == nullptr) {
     FreeVignetting(context);
     return false;
   }
-  FillDistanceIndex(context);
-  FillCompactIndex(context, *cache);
-  PairMirrorRows(context, *cache);
+  FillCompactIndex(context, rows.row, *cache);
+  PairMirrorRows(context, rows, *cache);
   return true;
 }
 
 void FreeVignetting(ProcessingContext* context) {
-  delete[] context->distanceIndex;
   delete[] context->vignettingGain;
   delete context->vignettingCache;
-  context->distanceIndex = nullptr;
   context->vignettingGain = nullptr;
   context->vignettingCache = nullptr;
 }
@@ -189,30 +230,37 @@ void BuildVignettingTable(ProcessingContext* context) {
   }
 }
 
-void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
+bool PrepareVignetting(ProcessingContext* context, VignettingPass& pass) {
   VignettingCache* cache = context->vignettingCache;
-  if (cache == nullptr || context->distanceIndex == nullptr) return;
+  if (cache == nullptr || context->vignettingGain == nullptr) return false;
   for (int32_t j = 0; j < cache->entries; ++j) cache->current[j] = context->vignettingGain[j];
   if (!cache->built ||
       std::memcmp(cache->current, cache->builtFrom, sizeof(double) * cache->entries) != 0) {
     RebuildCache(*cache);
   }
+  pass.tables = kernels::VignettingTables{cache->entries, cache->greyOutput, cache->terms,
+                                          cache->Line(0), cache->Line(1),    cache->Line(2),
+                                          cache->Line(3), cache->tintReach};
+  pass.rowOrder = cache->rowOrder;
+  pass.indexRowOf = cache->indexRowOf;
+  pass.aboveLeast = cache->aboveLeast;
+  pass.groupLeast = cache->groupLeast;
+  pass.width = context->outputWidth;
+  pass.height = context->outputHeight;
+  pass.nearGrey = cache->nearGrey;
+  pass.tintFree = cache->tintFree;
+  return true;
+}
+
+void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
+  VignettingPass pass;
+  if (!PrepareVignetting(context, pass)) return;
   const size_t stride = OutputStride(context->outputWidth);
-  const size_t width = static_cast<size_t>(context->outputWidth);
   const auto correct = kernels::Active().correctVignetting;
-  const kernels::VignettingTables tables{cache->entries, cache->greyOutput, cache->terms,
-                                         cache->Line(0), cache->Line(1),    cache->Line(2),
-                                         cache->Line(3)};
-  for (int32_t i = 0; i < context->outputHeight;) {
-    const int32_t row = cache->rowOrder[i++];
-    // A row and its mirror image, when next in the order, go together.
-    const bool paired = i < context->outputHeight && cache->indexRowOf[cache->rowOrder[i]] == row;
-    const int32_t mirror = paired ? cache->rowOrder[i++] : row;
-    const kernels::Frame rows{buffer + row * stride, context->outputWidth, paired ? 2 : 1,
-                              (mirror - row) * stride};
-    correct(rows, cache->aboveLeast + row * width,
-            cache->groupLeast + row * GroupsPerRow(context->outputWidth), tables);
-  }
+  pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart) {
+    const kernels::Frame frame{buffer + row * stride, pass.width, rows, apart * stride};
+    correct(frame, pass.Above(row), pass.Least(row), pass.tables);
+  });
 }
 
 void SetVignettingEnable(ProcessingContext* context, int32_t enable) {

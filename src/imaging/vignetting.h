@@ -3,18 +3,51 @@
 
 #include <cstdint>
 
+#include "imaging/kernels.h"
 #include "imaging/processing_context.h"
 
 // n, the largest distance index: trunc(r + 0.5) with r half the raw frame's diagonal.
 int32_t VignettingIndexCount(int32_t rawWidth, int32_t rawHeight);
 
-// The owned arrays, allocated by CreateContext (distance indices filled there, since they depend on
-// the frame size only) and freed by DestroyContext. False when an allocation failed; what was
-// allocated is then freed again.
+// The owned arrays, allocated by CreateContext (the compact distance indices filled there, since
+// they depend on the frame size only) and freed by DestroyContext. False when an allocation failed;
+// what was allocated is then freed again.
 bool AllocateVignetting(ProcessingContext* context);
 void FreeVignetting(ProcessingContext* context);
 
 void BuildVignettingTable(ProcessingContext* context);
+
+// One frame's view of the correction: the tables derived from this frame's gains and the rows
+// that share distance indices.
+struct VignettingPass {
+  kernels::VignettingTables tables;
+  const int32_t* rowOrder;
+  const int32_t* indexRowOf;
+  const uint8_t* aboveLeast;
+  const int32_t* groupLeast;
+  int32_t width;
+  int32_t height;
+  bool nearGrey;  // every corrected grey pixel has a tint code (kernels::TintOf)
+  bool tintFree;  // every corrected grey pixel is grey
+
+  const uint8_t* Above(int32_t row) const { return aboveLeast + static_cast<size_t>(row) * width; }
+  const int32_t* Least(int32_t row) const {
+    return groupLeast + static_cast<size_t>(row) * ((static_cast<size_t>(width) + 7) / 8);
+  }
+  // Calls visit(row, rows, apart) for every row, once: `rows` is 2 for a row and its mirror image
+  // `apart` rows below it, which share the first one's indices, else 1.
+  template <typename Visit>
+  void ForEachRowPair(Visit visit) const {
+    for (int32_t i = 0; i < height;) {
+      const int32_t row = rowOrder[i++];
+      const bool paired = i < height && indexRowOf[rowOrder[i]] == row;
+      const int32_t mirror = paired ? rowOrder[i++] : row;
+      visit(row, paired ? 2 : 1, static_cast<size_t>(mirror - row));
+    }
+  }
+};
+// Brings the tables up to date with the gains; false when the context has none.
+bool PrepareVignetting(ProcessingContext* context, VignettingPass& pass);
 // Pipeline step; `buffer` is the BGR24 output frame.
 void CorrectVignetting(ProcessingContext* context, uint8_t* buffer);
 
