@@ -17,7 +17,7 @@ struct FrameSteps {
   bool monochrome = false;
   // The levels as tables of the grey plane, when they keep it grey.
   bool planeLevels = false;
-  uint8_t planeTables[kernels::kTintCodes][256] = {};
+  kernels::PlaneTables planeTables{};
   bool overlay = false;
   bool mirror = false;
   bool flip = false;

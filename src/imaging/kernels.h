@@ -61,11 +61,9 @@ struct VignettingTables {
   const int32_t* blueOffset;
   const int32_t* greenOffset;
   const int32_t* redOffset;
-  // Where an index has lines, its blue and green offsets lie at most this far below its red one.
-  int32_t tintReach;
 };
 constexpr int kVignettingLineShift = 16;
-// The tint reach stays below one step of the lines.
+// Where an index has lines, its blue and green offsets lie below its red one by less than this.
 constexpr int64_t kVignettingTintReachLimit = int64_t{1} << kVignettingLineShift;
 constexpr int kVignettingLinePadding = 8;
 
@@ -111,6 +109,16 @@ struct GreyCounts {
   uint32_t single[256 * kTintCodes];
 };
 
+// The levels of a grey plane: one table per tint code. For untinted samples the vector kernel may
+// also evaluate byTint[0][v] as afterLowering[v - 1] where bit v of `lowered` is set, else
+// afterLowering[v] (the luma of a grey pixel is its value or one less), when that holds and
+// afterLowering is a ramp.
+struct PlaneTables {
+  uint8_t byTint[kTintCodes][256];
+  uint8_t afterLowering[256];
+  uint32_t lowered[8];
+};
+
 struct KernelSet {
   // Every grey sample of `raw` (rows of frame.width bytes) to three equal bytes.
   void (*expandGreyToBgr)(const uint8_t* raw, Frame frame);
@@ -141,10 +149,10 @@ struct KernelSet {
                                 const VignettingTables& tables);
   // Adds `count` samples to counts; `tints`, when not null, gives each sample's tint code.
   void (*countGrey)(const uint8_t* plane, const uint8_t* tints, size_t count, GreyCounts& counts);
-  // to[i] = tables[t][from[i]], t the tint code tints[i] (0 everywhere when `tints` is null);
-  // `to` may be `from`.
+  // to[i] = tables.byTint[t][from[i]], t the tint code tints[i] (0 everywhere when `tints` is
+  // null); `to` may be `from`.
   void (*applyPlaneTables)(const uint8_t* from, const uint8_t* tints, uint8_t* to, size_t count,
-                           const uint8_t (*tables)[256]);
+                           const PlaneTables& tables);
   // Every byte becomes its complement.
   void (*invertBytes)(uint8_t* bytes, size_t count);
   // to[i] = from[count - 1 - i]; the two do not overlap.

@@ -150,26 +150,52 @@ void CorrectVignettingGrey(GreyRows rows, const uint8_t* above, const int32_t* l
   }
 }
 
+// Counts the pair at i: together when neither sample is tinted, else each with its tint code.
+inline void CountPair(const uint8_t* plane, const uint8_t* tints, size_t i, GreyCounts& counts) {
+  if (tints != nullptr && (tints[i] | tints[i + 1]) != 0) {
+    ++counts.single[plane[i] << 2 | tints[i]];
+    ++counts.single[plane[i + 1] << 2 | tints[i + 1]];
+  } else {
+    ++counts.pairs[plane[i] | plane[i + 1] << 8];
+  }
+}
+
+// Eight samples are read as one word and make four pairs; a pair adds to both of its values, so the
+// byte order of the word does not matter. Equal words in a row (flat or saturated areas) count
+// once with their number, so that no counter waits on its own last increment.
 void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count, GreyCounts& counts) {
   size_t i = 0;
-  for (; i + 2 <= count; i += 2) {
-    if (tints != nullptr && (tints[i] | tints[i + 1]) != 0) {
-      ++counts.single[plane[i] << 2 | tints[i]];
-      ++counts.single[plane[i + 1] << 2 | tints[i + 1]];
+  uint64_t last = 0;
+  uint32_t repeats = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t samples = 0, codes = 0;
+    std::memcpy(&samples, plane + i, 8);
+    if (tints != nullptr) std::memcpy(&codes, tints + i, 8);
+    if (codes == 0 && samples == last) {
+      ++repeats;
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) counts.pairs[last >> (16 * k) & 0xFFFF] += repeats;
+    repeats = 0;
+    if (codes == 0) {
+      last = samples;
+      repeats = 1;
     } else {
-      ++counts.pairs[plane[i] | plane[i + 1] << 8];
+      for (size_t k = i; k < i + 8; k += 2) CountPair(plane, tints, k, counts);
     }
   }
+  for (int k = 0; k < 4; ++k) counts.pairs[last >> (16 * k) & 0xFFFF] += repeats;
+  for (; i + 2 <= count; i += 2) CountPair(plane, tints, i, counts);
   if (i < count) ++counts.single[plane[i] << 2 | (tints != nullptr ? tints[i] : 0)];
 }
 
 void ApplyPlaneTables(const uint8_t* from, const uint8_t* tints, uint8_t* to, size_t count,
-                      const uint8_t (*tables)[256]) {
+                      const PlaneTables& tables) {
   if (tints == nullptr) {
-    for (size_t i = 0; i < count; ++i) to[i] = tables[0][from[i]];
+    for (size_t i = 0; i < count; ++i) to[i] = tables.byTint[0][from[i]];
     return;
   }
-  for (size_t i = 0; i < count; ++i) to[i] = tables[tints[i]][from[i]];
+  for (size_t i = 0; i < count; ++i) to[i] = tables.byTint[tints[i]][from[i]];
 }
 
 void InvertBytes(uint8_t* bytes, size_t count) {

@@ -22,4 +22,4 @@ void ApplyLevels(ProcessingContext* context, uint8_t* buffer);
 // levels would colour a grey pixel: per-channel tables that differ. `monochrome` chooses the path
 // as the context's flag does for ApplyLevels.
 bool PlaneLevelTables(const ProcessingContext* context, bool monochrome,
-                      uint8_t tables[kernels::kTintCodes][256]);
+                      kernels::PlaneTables& tables);

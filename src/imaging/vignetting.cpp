@@ -34,7 +34,6 @@ struct VignettingCache {
   // them are grey.
   bool nearGrey = false;
   bool tintFree = false;
-  int32_t tintReach = 0;
 
   int32_t* Line(int part) const {
     return lines + static_cast<size_t>(part) * (entries + kernels::kVignettingLinePadding);
@@ -115,10 +114,9 @@ void PairMirrorRows(const ProcessingContext* context, DistanceRows& rows, Vignet
   }
 }
 
-// What the grey plane needs to know of the outputs: whether they stay (nearly) grey, and where
-// the vector kernel's red lines also find the tints. A tint needs the red line's fraction below
-// the distance to the blue or green line, so tintReach, the largest such distance, marks every
-// pixel that may be tinted; an index where that does not hold loses its lines.
+// What the grey plane needs to know of the outputs: whether they stay (nearly) grey. The vector
+// kernel finds a tint where the red line's fraction lies below the distance to the blue or green
+// line, which must therefore lie within one step of it; an index where it does not loses its lines.
 void DeriveGreyFacts(VignettingCache& cache) {
   cache.nearGrey = true;
   cache.tintFree = true;
@@ -131,15 +129,11 @@ void DeriveGreyFacts(VignettingCache& cache) {
     }
   }
   int32_t* slope = cache.Line(0);
-  const int32_t* offsets[3] = {cache.Line(1), cache.Line(2), cache.Line(3)};
-  cache.tintReach = 0;
-  for (int32_t j = 0; j < cache.entries; ++j) {
-    if (slope[j] < 0) continue;
-    for (int c = 0; c < 2; ++c) {
-      const int64_t distance = static_cast<int64_t>(offsets[2][j]) - offsets[c][j];
+  const int32_t* red = cache.Line(3);
+  for (const int32_t* other : {cache.Line(1), cache.Line(2)}) {
+    for (int32_t j = 0; j < cache.entries; ++j) {
+      const int64_t distance = static_cast<int64_t>(red[j]) - other[j];
       if (distance < 0 || distance >= kernels::kVignettingTintReachLimit) slope[j] = -1;
-      if (slope[j] >= 0)
-        cache.tintReach = std::max(cache.tintReach, static_cast<int32_t>(distance));
     }
   }
 }
@@ -238,9 +232,9 @@ bool PrepareVignetting(ProcessingContext* context, VignettingPass& pass) {
       std::memcmp(cache->current, cache->builtFrom, sizeof(double) * cache->entries) != 0) {
     RebuildCache(*cache);
   }
-  pass.tables = kernels::VignettingTables{cache->entries, cache->greyOutput, cache->terms,
-                                          cache->Line(0), cache->Line(1),    cache->Line(2),
-                                          cache->Line(3), cache->tintReach};
+  pass.tables =
+      kernels::VignettingTables{cache->entries, cache->greyOutput, cache->terms,  cache->Line(0),
+                                cache->Line(1), cache->Line(2),    cache->Line(3)};
   pass.rowOrder = cache->rowOrder;
   pass.indexRowOf = cache->indexRowOf;
   pass.aboveLeast = cache->aboveLeast;
