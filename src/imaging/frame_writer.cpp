@@ -22,6 +22,10 @@ void WriteGreyFrame(ProcessingContext* context, const uint8_t* plane, bool mirro
   const int32_t width = context->outputWidth;
   const int32_t height = context->outputHeight;
   const size_t stride = OutputFormatStride(format, width);
+  if (format == OutputFormat::kBgr24 && !mirror && !flip) {
+    k.expandGreyToBgr(plane, kernels::Frame{output, width, height, stride});
+    return;
+  }
   uint8_t* reversed = context->pipelineBuffers->row;
   for (int32_t row = 0; row < height; ++row) {
     int32_t from = SourceRow(format, height, row);
@@ -48,24 +52,23 @@ void WriteGreyFrame(ProcessingContext* context, const uint8_t* plane, bool mirro
 
 void WriteColourFrame(ProcessingContext* context, const uint8_t* bgr, OutputFormat format,
                       uint8_t* output) {
-  if (format == OutputFormat::kBgr24) return;
   const kernels::KernelSet& k = kernels::Active();
   const int32_t width = context->outputWidth;
   const int32_t height = context->outputHeight;
   const size_t bgrStride = OutputStride(width);
   const size_t stride = OutputFormatStride(format, width);
-  const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
-  uint8_t* copy = context->pipelineBuffers->row;
+  if (format == OutputFormat::kGrey8TopDown) {
+    const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
+    const kernels::Frame frame{const_cast<uint8_t*>(bgr), width, height, bgrStride};
+    k.bgrToGrey(frame, output + (height - 1) * stride, -static_cast<ptrdiff_t>(stride), luma);
+    return;
+  }
+  if (format != OutputFormat::kBgrx32) return;
   // From the last row up: a BGRX32 row written over the frame covers only rows already read, once
   // its own row is copied aside.
+  uint8_t* copy = context->pipelineBuffers->row;
   for (int32_t row = height - 1; row >= 0; --row) {
-    const uint8_t* from = bgr + SourceRow(format, height, row) * bgrStride;
-    uint8_t* out = output + row * stride;
-    if (format == OutputFormat::kBgrx32) {
-      std::memcpy(copy, from, 3 * static_cast<size_t>(width));
-      k.bgrToBgrx(copy, out, width);
-    } else {
-      k.bgrToGrey(from, out, width, luma);
-    }
+    std::memcpy(copy, bgr + row * bgrStride, 3 * static_cast<size_t>(width));
+    k.bgrToBgrx(copy, output + row * stride, width);
   }
 }

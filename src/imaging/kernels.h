@@ -161,8 +161,9 @@ struct KernelSet {
   void (*expandGreyToBgrx)(const uint8_t* grey, uint8_t* out, int width);
   // B, G, R to B, G, R, 0xFF.
   void (*bgrToBgrx)(const uint8_t* bgr, uint8_t* out, int width);
-  // B, G, R to the grey value: B where the three are equal, else Luma(B, G, R).
-  void (*bgrToGrey)(const uint8_t* bgr, uint8_t* out, int width, const LumaTables& luma);
+  // B, G, R to the grey value: B where the three are equal, else Luma(B, G, R). Row r of the frame
+  // goes to out + r * outStride (a negative stride turns the frame upside down).
+  void (*bgrToGrey)(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaTables& luma);
 };
 
 enum class Level { kPortable, kAvx2 };

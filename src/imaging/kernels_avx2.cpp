@@ -958,19 +958,23 @@ RQ_AVX2 void BgrToBgrx(const uint8_t* bgr, uint8_t* out, int width) {
   kPortable.bgrToBgrx(bgr + 3 * x, out + 4 * x, width - x);
 }
 
-RQ_AVX2 void BgrToGrey(const uint8_t* bgr, uint8_t* out, int width, const LumaTables& luma) {
-  const IntegerLuma integerLuma = MakeIntegerLuma(luma);
-  int x = 0;
-  if (integerLuma.usable) {
-    IntegerLuma unlowered = integerLuma;
-    std::memset(unlowered.lowered, 0, sizeof unlowered.lowered);
-    for (; x + 34 <= width; x += 32) {  // the luma reads four bytes past the group
-      const uint8_t* p = bgr + 3 * x;
-      // With no lowering, a grey pixel's "luma" is its value.
-      Store(out + x, LumaGroup(p, unlowered, luma));
-    }
+RQ_AVX2 void BgrToGrey(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaTables& luma) {
+  IntegerLuma unlowered = MakeIntegerLuma(luma);
+  if (!unlowered.usable) {
+    kPortable.bgrToGrey(bgr, out, outStride, luma);
+    return;
   }
-  kPortable.bgrToGrey(bgr + 3 * x, out + x, width - x, luma);
+  // With no lowering, the luma of a grey pixel is its value.
+  std::memset(unlowered.lowered, 0, sizeof unlowered.lowered);
+  for (int row = 0; row < bgr.height; ++row, out += outStride) {
+    const uint8_t* line = bgr.data + row * bgr.stride;
+    int x = 0;
+    for (; x + 34 <= bgr.width; x += 32) {  // the luma reads four bytes past the group
+      Store(out + x, LumaGroup(line + 3 * x, unlowered, luma));
+    }
+    const Frame tail{const_cast<uint8_t*>(line) + 3 * x, bgr.width - x, 1, bgr.stride};
+    kPortable.bgrToGrey(tail, out + x, outStride, luma);
+  }
 }
 
 // Sums of absolute differences from zero add 32 bytes into four 64-bit lanes at a time.

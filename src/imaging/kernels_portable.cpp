@@ -220,9 +220,12 @@ void BgrToBgrx(const uint8_t* bgr, uint8_t* out, int width) {
   }
 }
 
-void BgrToGrey(const uint8_t* bgr, uint8_t* out, int width, const LumaTables& luma) {
-  for (int x = 0; x < width; ++x, bgr += 3) {
-    out[x] = IsGrey(bgr) ? bgr[0] : Luma(luma, bgr[0], bgr[1], bgr[2]);
+void BgrToGrey(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaTables& luma) {
+  for (int row = 0; row < bgr.height; ++row, out += outStride) {
+    const uint8_t* p = bgr.data + row * bgr.stride;
+    for (int x = 0; x < bgr.width; ++x, p += 3) {
+      out[x] = IsGrey(p) ? p[0] : Luma(luma, p[0], p[1], p[2]);
+    }
   }
 }
 
