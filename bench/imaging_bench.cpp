@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_support.h"
 #include "imaging/context_lifetime.h"
 #include "imaging/frame_geometry.h"
+#include "imaging/frame_writer.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
+#include "imaging/output_format.h"
 #include "imaging/pipeline.h"
+#include "imaging/pipeline_buffers.h"
 #include "imaging/vignetting.h"
 
 namespace {
@@ -188,23 +192,145 @@ void BM_ComputeHistograms(benchmark::State& state) {
   ReportBound(state, memcpySeconds, kFrameBytes);
 }
 
-// Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip. The
-// bound is the sum of the steps' bounds.
-void BM_RunPipeline(benchmark::State& state) {
+// The overlay of the auto-exposure rectangle on the BGR24 frame, shown on every frame timed.
+void BM_OverlayAERect(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    f.context->overlayCounter = 2;
+    OverlayAERect(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip, into
+// the output format. Monochrome levels (range 0) keep the frame on the grey plane; channel levels
+// colour it. The bound is the sum of the BGR24 steps' bounds.
+void TimePipeline(benchmark::State& state, OutputFormat format) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.LevelsAndVignetting(state.range(0));
   f.context->showAERect = 1;
   f.context->flipFlags = kFlipMirror | kFlipVertical;
+  std::vector<uint8_t> output(OutputFormatBytes(format, kWidth, kHeight));
+  RunPipeline(f.context, f.raw.data(), output.data(), format);  // derives its tables once
+  const uint64_t allocations = AllocationCount();
   for (auto _ : state) {
     RequestHistogram(f.context, nullptr, nullptr);
-    RunPipeline(f.context, f.raw.data(), f.output.data());
+    RunPipeline(f.context, f.raw.data(), output.data(), format);
     benchmark::ClobberMemory();
   }
+  ReportAllocationsPerFrame(state, allocations);
   const double overlay = 2.0 * 3 * (kWidth / 5) * (kHeight / 5);
   ReportBound(state, memcpySeconds,
               (kRawBytes + kFrameBytes) + (2.0 * kFrameBytes + 4.0 * kRawBytes) + kFrameBytes +
                   3 * (2.0 * kFrameBytes) + overlay);
+}
+
+void BM_RunPipeline(benchmark::State& state) { TimePipeline(state, OutputFormat::kBgr24); }
+// The same into BGRX32 (range 1 is 1) or Y800 (2).
+void BM_RunPipelineFormat(benchmark::State& state) {
+  TimePipeline(state, static_cast<OutputFormat>(state.range(1)));
+}
+
+// The pipeline as a new context leaves it: no step but the expansion.
+void BM_RunPipelineDefaults(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  Fixture f;
+  const uint64_t allocations = AllocationCount();
+  for (auto _ : state) {
+    RunPipeline(f.context, f.raw.data(), f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportAllocationsPerFrame(state, allocations);
+  ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
+}
+
+// The grey plane's steps, each on its own, on the plane the pipeline gives them.
+struct GreyFixture : Fixture {
+  PipelineBuffers& buffers = *context->pipelineBuffers;
+  VignettingPass pass{};
+
+  GreyFixture() {
+    LevelsAndVignetting(1);
+    PrepareVignetting(context, pass);
+  }
+  void Vignetting() {
+    const kernels::KernelSet& k = kernels::Active();
+    pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart) {
+      const size_t offset = static_cast<size_t>(row) * kWidth;
+      k.correctVignettingGrey(
+          kernels::GreyRows{raw.data() + offset, buffers.plane + offset, buffers.tints + offset,
+                            kWidth, rows, apart * kWidth},
+          pass.Above(row), pass.Least(row), pass.tables);
+    });
+  }
+};
+
+void BM_GreyVignetting(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  GreyFixture f;
+  for (auto _ : state) {
+    f.Vignetting();
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 3.0 * kRawBytes + 1.0 * kRawBytes);
+}
+
+// Histograms of the raw plane (range 0) or of the corrected one with its tints (range 1).
+void BM_GreyHistograms(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  GreyFixture f;
+  f.Vignetting();
+  const bool corrected = state.range(0) != 0;
+  for (auto _ : state) {
+    ComputeGreyHistograms(f.context, corrected ? f.buffers.plane : f.raw.data(),
+                          corrected ? f.buffers.tints : nullptr);
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, (corrected ? 2.0 : 1.0) * kRawBytes);
+}
+
+// Levels on the raw plane (range 0) or on the corrected one with its tints (range 1), by the
+// monochrome path's tables.
+void BM_GreyLevels(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  GreyFixture f;
+  f.Vignetting();
+  kernels::PlaneTables tables;
+  PlaneLevelTables(f.context, true, tables);
+  const bool corrected = state.range(0) != 0;
+  std::vector<uint8_t> out(kRawBytes);
+  for (auto _ : state) {
+    kernels::Active().applyPlaneTables(corrected ? f.buffers.plane : f.raw.data(),
+                                       corrected ? f.buffers.tints : nullptr, out.data(), kRawBytes,
+                                       tables);
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, (corrected ? 3.0 : 2.0) * kRawBytes);
+}
+
+void BM_GreyOverlay(benchmark::State& state) {
+  GreyFixture f;
+  for (auto _ : state) {
+    f.context->overlayCounter = 2;
+    OverlayAERectGrey(f.context, f.buffers.plane);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The one write of a grey plane, flips 0-3 (bit 0 mirror, bit 1 flip), into format 0-2.
+void BM_WriteGreyFrame(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  Fixture f;
+  const auto flips = state.range(0);
+  const auto format = static_cast<OutputFormat>(state.range(1));
+  std::vector<uint8_t> output(OutputFormatBytes(format, kWidth, kHeight));
+  for (auto _ : state) {
+    WriteGreyFrame(f.context, f.raw.data(), (flips & 1) != 0, (flips & 2) != 0, format,
+                   output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, kRawBytes + static_cast<double>(output.size()));
 }
 
 BENCHMARK(BM_Memcpy);
@@ -218,7 +344,15 @@ BENCHMARK(BM_CorrectVignetting);
 BENCHMARK(BM_CorrectVignettingAfterChange);
 BENCHMARK(BM_MeasureMeanLevel);
 BENCHMARK(BM_ComputeHistograms)->ArgName("after_vignetting")->Arg(0)->Arg(1);
+BENCHMARK(BM_OverlayAERect);
 BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
+BENCHMARK(BM_RunPipelineFormat)->ArgNames({"monochrome", "format"})->ArgsProduct({{0, 1}, {1, 2}});
+BENCHMARK(BM_RunPipelineDefaults);
+BENCHMARK(BM_GreyVignetting);
+BENCHMARK(BM_GreyHistograms)->ArgName("corrected")->Arg(0)->Arg(1);
+BENCHMARK(BM_GreyLevels)->ArgName("corrected")->Arg(0)->Arg(1);
+BENCHMARK(BM_GreyOverlay);
+BENCHMARK(BM_WriteGreyFrame)->ArgNames({"flips", "format"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 
 }  // namespace
 
