@@ -61,9 +61,12 @@ struct VignettingTables {
   const int32_t* blueOffset;
   const int32_t* greenOffset;
   const int32_t* redOffset;
+  // Where an index has lines: how far the lower of its blue and green offsets lies below its red
+  // one, less than kVignettingTintReachLimit. The grey plane's kernel finds a tint only where the
+  // red line's fraction (its low 16 bits) is below that.
+  const int32_t* tintReach;
 };
 constexpr int kVignettingLineShift = 16;
-// Where an index has lines, its blue and green offsets lie below its red one by less than this.
 constexpr int64_t kVignettingTintReachLimit = int64_t{1} << kVignettingLineShift;
 constexpr int kVignettingLinePadding = 8;
 

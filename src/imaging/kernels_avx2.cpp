@@ -813,13 +813,13 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
     __m256i slope[4], red[4], reach[4];
     uint32_t unpicked = 0;  // one bit a pixel whose group has no lines
     for (int k = 0; k < 4; ++k) {
-      PickedLines lines{};
-      if (!PickLines(above + x + 8 * k, least[x / 8 + k], tables, lines))
-        unpicked |= 0xFFu << 8 * k;
-      slope[k] = lines.slope;
-      red[k] = lines.red;
-      reach[k] = _mm256_max_epi32(_mm256_sub_epi32(lines.red, lines.blue),
-                                  _mm256_sub_epi32(lines.red, lines.green));
+      const int32_t groupLeast = least[x / 8 + k];
+      const __m256i pick = _mm256_cvtepu8_epi32(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x + 8 * k)));
+      slope[k] = _mm256_permutevar8x32_epi32(Load(tables.slope + groupLeast), pick);
+      red[k] = _mm256_permutevar8x32_epi32(Load(tables.redOffset + groupLeast), pick);
+      reach[k] = _mm256_permutevar8x32_epi32(Load(tables.tintReach + groupLeast), pick);
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(slope[k])) != 0) unpicked |= 0xFFu << 8 * k;
     }
     for (int row = 0; row < kRows; ++row) {
       const size_t at = row * rows.stride + x;

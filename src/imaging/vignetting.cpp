@@ -28,7 +28,7 @@ struct VignettingCache {
   double* builtFrom = nullptr;
   uint32_t* greyOutput = nullptr;
   kernels::VignettingTerms* terms = nullptr;
-  int32_t* lines = nullptr;  // slopes, then blue, green and red offsets, each padded
+  int32_t* lines = nullptr;  // slopes, blue, green and red offsets, then tint reaches, each padded
   bool built = false;
   // Whether every corrected grey pixel is nearly grey (see kernels::TintOf), and whether all of
   // them are grey.
@@ -130,10 +130,13 @@ void DeriveGreyFacts(VignettingCache& cache) {
   }
   int32_t* slope = cache.Line(0);
   const int32_t* red = cache.Line(3);
-  for (const int32_t* other : {cache.Line(1), cache.Line(2)}) {
-    for (int32_t j = 0; j < cache.entries; ++j) {
+  int32_t* reach = cache.Line(4);
+  for (int32_t j = 0; j < cache.entries; ++j) {
+    reach[j] = 0;
+    for (const int32_t* other : {cache.Line(1), cache.Line(2)}) {
       const int64_t distance = static_cast<int64_t>(red[j]) - other[j];
       if (distance < 0 || distance >= kernels::kVignettingTintReachLimit) slope[j] = -1;
+      if (slope[j] >= 0) reach[j] = std::max(reach[j], static_cast<int32_t>(distance));
     }
   }
 }
@@ -179,7 +182,7 @@ bool AllocateVignetting(ProcessingContext* context) {
     cache->builtFrom = new (std::nothrow) double[entries];
     cache->greyOutput = new (std::nothrow) uint32_t[static_cast<size_t>(entries) << 8];
     cache->terms = new (std::nothrow) kernels::VignettingTerms[entries];
-    const size_t lineEntries = 4 * static_cast<size_t>(entries + kernels::kVignettingLinePadding);
+    const size_t lineEntries = 5 * static_cast<size_t>(entries + kernels::kVignettingLinePadding);
     cache->lines = new (std::nothrow) int32_t[lineEntries];
     // The padding is only ever loaded, never picked; no slope there.
     if (cache->lines != nullptr) std::fill_n(cache->lines, lineEntries, -1);
@@ -233,8 +236,8 @@ bool PrepareVignetting(ProcessingContext* context, VignettingPass& pass) {
     RebuildCache(*cache);
   }
   pass.tables =
-      kernels::VignettingTables{cache->entries, cache->greyOutput, cache->terms,  cache->Line(0),
-                                cache->Line(1), cache->Line(2),    cache->Line(3)};
+      kernels::VignettingTables{cache->entries, cache->greyOutput, cache->terms,   cache->Line(0),
+                                cache->Line(1), cache->Line(2),    cache->Line(3), cache->Line(4)};
   pass.rowOrder = cache->rowOrder;
   pass.indexRowOf = cache->indexRowOf;
   pass.aboveLeast = cache->aboveLeast;
