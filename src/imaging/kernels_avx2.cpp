@@ -797,22 +797,35 @@ inline void CorrectGreyOne(const GreyRows& rows, size_t at, int32_t index,
   rows.tints[at] = TintOf(out);
 }
 
-// Eight 32-bit lanes of four vectors as 32 bytes in order, saturated to 0-255.
-RQ_AVX2 inline __m256i PackLanes(const __m256i lanes[4]) {
-  const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(lanes[0], lanes[1]),
-                                            _mm256_packs_epi32(lanes[2], lanes[3]));
-  return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+// The eight 32-bit lanes of each vector, saturated to 0-255, as bytes in order: four vectors
+// (32 bytes) or two (16).
+template <int kGroups>
+RQ_AVX2 inline void StoreLaneBytes(uint8_t* p, const __m256i lanes[kGroups]) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i first = _mm256_packs_epi32(lanes[0], lanes[1]);
+  if constexpr (kGroups == 4) {
+    const __m256i bytes = _mm256_packus_epi16(first, _mm256_packs_epi32(lanes[2], lanes[3]));
+    Store(p, _mm256_permutevar8x32_epi32(bytes, order));
+  } else {
+    const __m256i bytes = _mm256_packus_epi16(first, first);
+    Store128(p, _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order)));
+  }
 }
+
+// Blocks of four groups of eight pixels, or of two on 32-bit processors, whose eight vector
+// registers do not hold the lines of four.
+constexpr int kGreyGroups = sizeof(void*) == 8 ? 4 : 2;
 
 template <int kRows>
 RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
                                     const int32_t* least, const VignettingTables& tables) {
+  constexpr int kBlock = 8 * kGreyGroups;
   const __m256i fraction = _mm256_set1_epi32(0xFFFF);
   int x = 0;
-  for (; x + 32 <= rows.width; x += 32) {
-    __m256i slope[4], red[4], reach[4];
+  for (; x + kBlock <= rows.width; x += kBlock) {
+    __m256i slope[kGreyGroups], red[kGreyGroups], reach[kGreyGroups];
     uint32_t unpicked = 0;  // one bit a pixel whose group has no lines
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kGreyGroups; ++k) {
       const int32_t groupLeast = least[x / 8 + k];
       const __m256i pick = _mm256_cvtepu8_epi32(
           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x + 8 * k)));
@@ -823,9 +836,9 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
     }
     for (int row = 0; row < kRows; ++row) {
       const size_t at = row * rows.stride + x;
-      __m256i value[4];
+      __m256i value[kGreyGroups];
       uint32_t lookUp = unpicked;
-      for (int k = 0; k < 4; ++k) {
+      for (int k = 0; k < kGreyGroups; ++k) {
         const __m256i v = _mm256_cvtepu8_epi32(
             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.in + at + 8 * k)));
         const __m256i t = _mm256_add_epi32(_mm256_mullo_epi32(v, slope[k]), red[k]);
@@ -833,8 +846,8 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
         const __m256i near = _mm256_cmpgt_epi32(reach[k], _mm256_and_si256(t, fraction));
         lookUp |= static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(near))) << 8 * k;
       }
-      Store(rows.out + at, PackLanes(value));
-      Store(rows.tints + at, _mm256_setzero_si256());
+      StoreLaneBytes<kGreyGroups>(rows.out + at, value);
+      std::memset(rows.tints + at, 0, kBlock);
       for (; lookUp != 0; lookUp &= lookUp - 1) {
         const int i = __builtin_ctz(lookUp);
         CorrectGreyOne(rows, at + i, least[(x + i) / 8] + above[x + i], tables);

@@ -160,31 +160,57 @@ inline void CountPair(const uint8_t* plane, const uint8_t* tints, size_t i, Grey
   }
 }
 
-// Eight samples are read as one word and make four pairs; a pair adds to both of its values, so the
-// byte order of the word does not matter. Equal words in a row (flat or saturated areas) count
-// once with their number, so that no counter waits on its own last increment.
-void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count, GreyCounts& counts) {
+// Four pairs of samples, read as two 32-bit words (cheap on 32-bit processors too).
+struct FourPairs {
+  uint32_t low, high;
+  bool operator==(const FourPairs& other) const { return low == other.low && high == other.high; }
+};
+
+inline void AddPairs(const FourPairs& p, uint32_t n, GreyCounts& counts) {
+  counts.pairs[p.low & 0xFFFF] += n;
+  counts.pairs[p.low >> 16] += n;
+  counts.pairs[p.high & 0xFFFF] += n;
+  counts.pairs[p.high >> 16] += n;
+}
+
+// Every eight samples make four pairs; a pair adds to both of its values, so the byte order of the
+// words does not matter. Equal runs of eight (flat or saturated areas) count once with their
+// number, so that no counter waits on its own last increment. Returns how many samples it counted.
+size_t CountPairs(const uint8_t* plane, size_t count, GreyCounts& counts) {
   size_t i = 0;
-  uint64_t last = 0;
+  FourPairs last{0, 0};
   uint32_t repeats = 0;
   for (; i + 8 <= count; i += 8) {
-    uint64_t samples = 0, codes = 0;
-    std::memcpy(&samples, plane + i, 8);
-    if (tints != nullptr) std::memcpy(&codes, tints + i, 8);
-    if (codes == 0 && samples == last) {
+    FourPairs samples;
+    std::memcpy(&samples.low, plane + i, 4);
+    std::memcpy(&samples.high, plane + i + 4, 4);
+    if (samples == last) {
       ++repeats;
       continue;
     }
-    for (int k = 0; k < 4; ++k) counts.pairs[last >> (16 * k) & 0xFFFF] += repeats;
-    repeats = 0;
-    if (codes == 0) {
-      last = samples;
-      repeats = 1;
-    } else {
-      for (size_t k = i; k < i + 8; k += 2) CountPair(plane, tints, k, counts);
+    AddPairs(last, repeats, counts);
+    last = samples;
+    repeats = 1;
+  }
+  AddPairs(last, repeats, counts);
+  return i;
+}
+
+// All pairs first, in the tight loop; then the pairs with a tinted sample move to their samples'
+// tint codes.
+void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count, GreyCounts& counts) {
+  const size_t paired = CountPairs(plane, count, counts);
+  for (size_t i = 0; tints != nullptr && i < paired; i += 8) {
+    uint32_t codes[2];
+    std::memcpy(codes, tints + i, 8);
+    if ((codes[0] | codes[1]) == 0) continue;
+    for (size_t k = i; k < i + 8; k += 2) {
+      if ((tints[k] | tints[k + 1]) == 0) continue;
+      --counts.pairs[plane[k] | plane[k + 1] << 8];
+      CountPair(plane, tints, k, counts);
     }
   }
-  for (int k = 0; k < 4; ++k) counts.pairs[last >> (16 * k) & 0xFFFF] += repeats;
+  size_t i = paired;
   for (; i + 2 <= count; i += 2) CountPair(plane, tints, i, counts);
   if (i < count) ++counts.single[plane[i] << 2 | (tints != nullptr ? tints[i] : 0)];
 }
