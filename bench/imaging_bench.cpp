@@ -256,13 +256,14 @@ struct GreyFixture : Fixture {
   }
   void Vignetting() {
     const kernels::KernelSet& k = kernels::Active();
-    pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart) {
-      const size_t offset = static_cast<size_t>(row) * kWidth;
-      k.correctVignettingGrey(
-          kernels::GreyRows{raw.data() + offset, buffers.plane + offset, buffers.tints + offset,
-                            kWidth, rows, apart * kWidth},
-          pass.Above(row), pass.Least(row), pass.tables);
-    });
+    pass.ForEachRowPair(
+        [&](int32_t row, int32_t rows, size_t apart, const uint8_t* above, const int32_t* least) {
+          const size_t offset = static_cast<size_t>(row) * kWidth;
+          k.correctVignettingGrey(
+              kernels::GreyRows{raw.data() + offset, buffers.plane + offset, buffers.tints + offset,
+                                kWidth, rows, apart * kWidth},
+              above, least, pass.tables);
+        });
   }
 };
 

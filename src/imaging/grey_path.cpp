@@ -19,11 +19,12 @@ void RunGreyPath(ProcessingContext* context, const uint8_t* raw, const FrameStep
   const uint8_t* tints = nullptr;
   if (steps.vignetting) {
     const VignettingPass& pass = steps.vignettingPass;
-    pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart) {
+    pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart, const uint8_t* above,
+                            const int32_t* least) {
       const size_t offset = static_cast<size_t>(row) * width;
       const kernels::GreyRows greyRows{
           raw + offset, buffers.plane + offset, buffers.tints + offset, width, rows, apart * width};
-      k.correctVignettingGrey(greyRows, pass.Above(row), pass.Least(row), pass.tables);
+      k.correctVignettingGrey(greyRows, above, least, pass.tables);
     });
     grey = buffers.plane;
     if (!pass.tintFree) tints = buffers.tints;

@@ -15,11 +15,13 @@
 // they were made from, `current` the gains of this frame. Rows at the same distance above and below
 // the centre have equal distance indices: `rowOrder` visits such rows one after the other and
 // `indexRowOf` names, per row, the first of them; the kernel corrects each such pair in one pass
-// over the first row's indices.
+// over the first row's indices, so only those rows keep indices, in the order rowOrder visits
+// them.
 struct VignettingCache {
   int32_t entries = 0;
   int32_t* rowOrder = nullptr;
   int32_t* indexRowOf = nullptr;
+  int32_t indexRows = 0;
   // The distance indices, compact: the smallest of each group of eight pixels, and per
   // pixel how far above it its own lies (0-7, as neighbours differ by at most one).
   int32_t* groupLeast = nullptr;
@@ -56,11 +58,12 @@ namespace {
 
 constexpr int64_t kMaxDistanceEntries = int64_t{1} << 30;
 
-// The distance index of every pixel of raw row y: its distance from the centre, truncated.
+// The distance index of every pixel of output row y: its distance from the raw frame's centre,
+// truncated.
 void FillDistanceRow(const ProcessingContext* context, int32_t y, int32_t* index) {
   const int32_t cx = context->rawWidth / 2;
   const int64_t dy = context->rawHeight / 2 - y;
-  for (int32_t x = 0; x < context->rawWidth; ++x) {
+  for (int32_t x = 0; x < context->outputWidth; ++x) {
     const int64_t dx = cx - x;
     index[x] = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
   }
@@ -78,31 +81,20 @@ struct DistanceRows {
   }
 };
 
-void FillCompactIndex(const ProcessingContext* context, int32_t* index, VignettingCache& cache) {
-  const size_t width = static_cast<size_t>(context->rawWidth);
-  int32_t* least = cache.groupLeast;
-  uint8_t* above = cache.aboveLeast;
-  for (int32_t y = 0; y < context->rawHeight; ++y) {
-    FillDistanceRow(context, y, index);
-    for (size_t x = 0; x < width; x += 8) {
-      const size_t end = std::min(x + 8, width);
-      *least = *std::min_element(index + x, index + end);
-      for (size_t i = x; i < end; ++i) *above++ = static_cast<uint8_t>(index[i] - *least);
-      ++least;
-    }
-  }
-}
-
-// Pairs each row with its mirror image about the centre row when their indices are equal.
-void PairMirrorRows(const ProcessingContext* context, DistanceRows& rows, VignettingCache& cache) {
+// Pairs each row with its mirror image about the centre row when their indices are equal; returns
+// how many rows keep indices.
+int32_t PairMirrorRows(const ProcessingContext* context, DistanceRows& rows,
+                       VignettingCache& cache) {
   const int32_t height = context->outputHeight;
   const size_t width = static_cast<size_t>(context->outputWidth);
   const int32_t cy = context->rawHeight / 2;
   for (int32_t row = 0; row < height; ++row) cache.indexRowOf[row] = row;
   int32_t visited = 0;
+  int32_t indexRows = 0;
   for (int32_t row = 0; row < height; ++row) {
     if (cache.indexRowOf[row] != row) continue;
     cache.rowOrder[visited++] = row;
+    ++indexRows;
     const int64_t mirror = 2 * static_cast<int64_t>(cy) - row;
     if (mirror <= row || mirror >= height) continue;
     FillDistanceRow(context, row, rows.row);
@@ -110,6 +102,25 @@ void PairMirrorRows(const ProcessingContext* context, DistanceRows& rows, Vignet
     if (std::memcmp(rows.row, rows.mirror, sizeof(int32_t) * width) == 0) {
       cache.indexRowOf[mirror] = row;
       cache.rowOrder[visited++] = static_cast<int32_t>(mirror);
+    }
+  }
+  return indexRows;
+}
+
+// The compact indices of the rows that keep them, in the order the frames visit them.
+void FillCompactIndex(const ProcessingContext* context, int32_t* index, VignettingCache& cache) {
+  const size_t width = static_cast<size_t>(context->outputWidth);
+  int32_t* least = cache.groupLeast;
+  uint8_t* above = cache.aboveLeast;
+  for (int32_t i = 0; i < context->outputHeight; ++i) {
+    const int32_t row = cache.rowOrder[i];
+    if (cache.indexRowOf[row] != row) continue;
+    FillDistanceRow(context, row, index);
+    for (size_t x = 0; x < width; x += 8) {
+      const size_t end = std::min(x + 8, width);
+      *least = *std::min_element(index + x, index + end);
+      for (size_t k = x; k < end; ++k) *above++ = static_cast<uint8_t>(index[k] - *least);
+      ++least;
     }
   }
 }
@@ -174,8 +185,8 @@ bool AllocateVignetting(ProcessingContext* context) {
   auto* cache = new (std::nothrow) VignettingCache;
   context->vignettingCache = cache;
   DistanceRows rows;
-  rows.row = new (std::nothrow) int32_t[context->rawWidth];
-  rows.mirror = new (std::nothrow) int32_t[context->rawWidth];
+  rows.row = new (std::nothrow) int32_t[context->outputWidth];
+  rows.mirror = new (std::nothrow) int32_t[context->outputWidth];
   if (cache != nullptr) {
     cache->entries = entries;
     cache->current = new (std::nothrow) double[entries];
@@ -188,20 +199,24 @@ bool AllocateVignetting(ProcessingContext* context) {
     if (cache->lines != nullptr) std::fill_n(cache->lines, lineEntries, -1);
     cache->rowOrder = new (std::nothrow) int32_t[context->outputHeight];
     cache->indexRowOf = new (std::nothrow) int32_t[context->outputHeight];
-    cache->groupLeast =
-        new (std::nothrow) int32_t[GroupsPerRow(context->rawWidth) * context->rawHeight];
-    cache->aboveLeast = new (std::nothrow) uint8_t[static_cast<size_t>(pixels)];
   }
   if (context->vignettingGain == nullptr || cache == nullptr || rows.row == nullptr ||
       rows.mirror == nullptr || cache->current == nullptr || cache->builtFrom == nullptr ||
       cache->greyOutput == nullptr || cache->terms == nullptr || cache->lines == nullptr ||
-      cache->rowOrder == nullptr || cache->indexRowOf == nullptr || cache->groupLeast == nullptr ||
-      cache->aboveLeast == nullptr) {
+      cache->rowOrder == nullptr || cache->indexRowOf == nullptr) {
+    FreeVignetting(context);
+    return false;
+  }
+  cache->indexRows = PairMirrorRows(context, rows, *cache);
+  const size_t indexRows = static_cast<size_t>(cache->indexRows);
+  cache->groupLeast = new (std::nothrow) int32_t[GroupsPerRow(context->outputWidth) * indexRows];
+  cache->aboveLeast =
+      new (std::nothrow) uint8_t[static_cast<size_t>(context->outputWidth) * indexRows];
+  if (cache->groupLeast == nullptr || cache->aboveLeast == nullptr) {
     FreeVignetting(context);
     return false;
   }
   FillCompactIndex(context, rows.row, *cache);
-  PairMirrorRows(context, rows, *cache);
   return true;
 }
 
@@ -254,10 +269,11 @@ void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
   if (!PrepareVignetting(context, pass)) return;
   const size_t stride = OutputStride(context->outputWidth);
   const auto correct = kernels::Active().correctVignetting;
-  pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart) {
-    const kernels::Frame frame{buffer + row * stride, pass.width, rows, apart * stride};
-    correct(frame, pass.Above(row), pass.Least(row), pass.tables);
-  });
+  pass.ForEachRowPair(
+      [&](int32_t row, int32_t rows, size_t apart, const uint8_t* above, const int32_t* least) {
+        const kernels::Frame frame{buffer + row * stride, pass.width, rows, apart * stride};
+        correct(frame, above, least, pass.tables);
+      });
 }
 
 void SetVignettingEnable(ProcessingContext* context, int32_t enable) {

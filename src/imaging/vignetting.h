@@ -30,19 +30,19 @@ struct VignettingPass {
   bool nearGrey;  // every corrected grey pixel has a tint code (kernels::TintOf)
   bool tintFree;  // every corrected grey pixel is grey
 
-  const uint8_t* Above(int32_t row) const { return aboveLeast + static_cast<size_t>(row) * width; }
-  const int32_t* Least(int32_t row) const {
-    return groupLeast + static_cast<size_t>(row) * ((static_cast<size_t>(width) + 7) / 8);
-  }
-  // Calls visit(row, rows, apart) for every row, once: `rows` is 2 for a row and its mirror image
-  // `apart` rows below it, which share the first one's indices, else 1.
+  // Calls visit(row, rows, apart, above, least) for every row, once: `rows` is 2 for a row and its
+  // mirror image `apart` rows below it, which share the first one's indices, else 1; `above` and
+  // `least` are those indices in compact form (see kernels::KernelSet::correctVignetting).
   template <typename Visit>
   void ForEachRowPair(Visit visit) const {
-    for (int32_t i = 0; i < height;) {
+    const size_t groups = (static_cast<size_t>(width) + 7) / 8;
+    const uint8_t* above = aboveLeast;
+    const int32_t* least = groupLeast;
+    for (int32_t i = 0; i < height; above += width, least += groups) {
       const int32_t row = rowOrder[i++];
       const bool paired = i < height && indexRowOf[rowOrder[i]] == row;
       const int32_t mirror = paired ? rowOrder[i++] : row;
-      visit(row, paired ? 2 : 1, static_cast<size_t>(mirror - row));
+      visit(row, paired ? 2 : 1, static_cast<size_t>(mirror - row), above, least);
     }
   }
 };
