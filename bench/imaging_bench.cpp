@@ -254,17 +254,7 @@ struct GreyFixture : Fixture {
     LevelsAndVignetting(1);
     PrepareVignetting(context, pass);
   }
-  void Vignetting() {
-    const kernels::KernelSet& k = kernels::Active();
-    pass.ForEachRowPair(
-        [&](int32_t row, int32_t rows, size_t apart, const uint8_t* above, const int32_t* least) {
-          const size_t offset = static_cast<size_t>(row) * kWidth;
-          k.correctVignettingGrey(
-              kernels::GreyRows{raw.data() + offset, buffers.plane + offset, buffers.tints + offset,
-                                kWidth, rows, apart * kWidth},
-              above, least, pass.tables);
-        });
-  }
+  void Vignetting() { CorrectVignettingGrey(pass, raw.data(), buffers.plane, buffers.tints); }
 };
 
 void BM_GreyVignetting(benchmark::State& state) {

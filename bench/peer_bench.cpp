@@ -102,86 +102,62 @@ struct Fixture {
   void OurVignetting() {
     VignettingPass pass{};
     PrepareVignetting(context, pass);
-    const kernels::KernelSet& k = kernels::Active();
-    pass.ForEachRowPair(
-        [&](int32_t row, int32_t rows, size_t apart, const uint8_t* above, const int32_t* least) {
-          const size_t offset = static_cast<size_t>(row) * kWidth;
-          k.correctVignettingGrey(
-              kernels::GreyRows{raw.data() + offset, Buffers().plane + offset,
-                                Buffers().tints + offset, kWidth, rows, apart * kWidth},
-              above, least, pass.tables);
-        });
+    CorrectVignettingGrey(pass, raw.data(), Buffers().plane, Buffers().tints);
   }
 };
 
-void BM_Peer_ExpandToBgr24(benchmark::State& state) {
+// Our one write of the grey plane into the format, mirrored and flipped or not, against `peer`.
+template <typename Peer>
+void TimeWrite(benchmark::State& state, OutputFormat format, bool flips, Peer peer) {
   Fixture f;
   TimeBoth(
-      state,
-      [&] {
-        WriteGreyFrame(f.context, f.raw.data(), false, false, OutputFormat::kBgr24, f.ours.data());
-      },
-      [&] { cv::cvtColor(f.grey, f.peerBgr, cv::COLOR_GRAY2BGR); });
+      state, [&] { WriteGreyFrame(f.context, f.raw.data(), flips, flips, format, f.ours.data()); },
+      [&] { peer(f); });
+}
+
+void BM_Peer_ExpandToBgr24(benchmark::State& state) {
+  TimeWrite(state, OutputFormat::kBgr24, false,
+            [](Fixture& f) { cv::cvtColor(f.grey, f.peerBgr, cv::COLOR_GRAY2BGR); });
 }
 
 // Mirror and flip folded into the expansion, against a flip followed by the expansion.
 void BM_Peer_ExpandToBgr24MirroredFlipped(benchmark::State& state) {
-  Fixture f;
-  TimeBoth(
-      state,
-      [&] {
-        WriteGreyFrame(f.context, f.raw.data(), true, true, OutputFormat::kBgr24, f.ours.data());
-      },
-      [&] {
-        cv::flip(f.grey, f.peerGrey, -1);
-        cv::cvtColor(f.peerGrey, f.peerBgr, cv::COLOR_GRAY2BGR);
-      });
+  TimeWrite(state, OutputFormat::kBgr24, true, [](Fixture& f) {
+    cv::flip(f.grey, f.peerGrey, -1);
+    cv::cvtColor(f.peerGrey, f.peerBgr, cv::COLOR_GRAY2BGR);
+  });
 }
 
 void BM_Peer_ExpandToBgrx32(benchmark::State& state) {
-  Fixture f;
-  TimeBoth(
-      state,
-      [&] {
-        WriteGreyFrame(f.context, f.raw.data(), false, false, OutputFormat::kBgrx32, f.ours.data());
-      },
-      [&] {
-        libyuv::J400ToARGB(f.raw.data(), kWidth, f.peerBgrx.data, 4 * kWidth, kWidth, kHeight);
-      });
+  TimeWrite(state, OutputFormat::kBgrx32, false, [](Fixture& f) {
+    libyuv::J400ToARGB(f.raw.data(), kWidth, f.peerBgrx.data, 4 * kWidth, kWidth, kHeight);
+  });
 }
 
 // libyuv mirrors and flips (a negative height) the grey plane, then expands it.
 void BM_Peer_ExpandToBgrx32MirroredFlipped(benchmark::State& state) {
-  Fixture f;
-  TimeBoth(
-      state,
-      [&] {
-        WriteGreyFrame(f.context, f.raw.data(), true, true, OutputFormat::kBgrx32, f.ours.data());
-      },
-      [&] {
-        libyuv::I400Mirror(f.raw.data(), kWidth, f.peerGrey.data, kWidth, kWidth, -kHeight);
-        libyuv::J400ToARGB(f.peerGrey.data, kWidth, f.peerBgrx.data, 4 * kWidth, kWidth, kHeight);
-      });
+  TimeWrite(state, OutputFormat::kBgrx32, true, [](Fixture& f) {
+    libyuv::I400Mirror(f.raw.data(), kWidth, f.peerGrey.data, kWidth, kWidth, -kHeight);
+    libyuv::J400ToARGB(f.peerGrey.data, kWidth, f.peerBgrx.data, 4 * kWidth, kWidth, kHeight);
+  });
 }
 
-// The colour path's mirror and flip of a BGR24 frame in place, against a flip into a copy.
+// The colour path's mirror and flip of a BGR24 frame in place, against OpenCV's flip (range 0) or
+// libyuv's mirror with a negative height (range 1) into a copy.
 void BM_Peer_MirrorAndFlipBgr24(benchmark::State& state) {
   Fixture f;
   cv::cvtColor(f.grey, f.peerBgr, cv::COLOR_GRAY2BGR);
   cv::Mat flipped(kHeight, kWidth, CV_8UC3);
-  TimeBoth(
-      state, [&] { MirrorAndFlip(kWidth, kHeight, f.ours.data()); },
-      [&] { cv::flip(f.peerBgr, flipped, -1); });
-}
-
-void BM_Peer_MirrorAndFlipBgr24Libyuv(benchmark::State& state) {
-  Fixture f;
-  cv::cvtColor(f.grey, f.peerBgr, cv::COLOR_GRAY2BGR);
-  cv::Mat flipped(kHeight, kWidth, CV_8UC3);
+  const bool libyuv = state.range(0) != 0;
   TimeBoth(
       state, [&] { MirrorAndFlip(kWidth, kHeight, f.ours.data()); },
       [&] {
-        libyuv::RGB24Mirror(f.peerBgr.data, 3 * kWidth, flipped.data, 3 * kWidth, kWidth, -kHeight);
+        if (libyuv) {
+          libyuv::RGB24Mirror(f.peerBgr.data, 3 * kWidth, flipped.data, 3 * kWidth, kWidth,
+                              -kHeight);
+        } else {
+          cv::flip(f.peerBgr, flipped, -1);
+        }
       });
 }
 
@@ -278,8 +254,7 @@ BENCHMARK(BM_Peer_ExpandToBgr24);
 BENCHMARK(BM_Peer_ExpandToBgr24MirroredFlipped);
 BENCHMARK(BM_Peer_ExpandToBgrx32);
 BENCHMARK(BM_Peer_ExpandToBgrx32MirroredFlipped);
-BENCHMARK(BM_Peer_MirrorAndFlipBgr24);
-BENCHMARK(BM_Peer_MirrorAndFlipBgr24Libyuv);
+BENCHMARK(BM_Peer_MirrorAndFlipBgr24)->ArgName("libyuv")->Arg(0)->Arg(1);
 BENCHMARK(BM_Peer_Vignetting);
 BENCHMARK(BM_Peer_Levels);
 BENCHMARK(BM_Peer_Histograms);

@@ -7,6 +7,7 @@
 #include "imaging/kernels.h"
 #include "imaging/measurement.h"
 #include "imaging/pipeline_buffers.h"
+#include "imaging/vignetting.h"
 
 void RunGreyPath(ProcessingContext* context, const uint8_t* raw, const FrameSteps& steps,
                  OutputFormat format, uint8_t* output) {
@@ -18,16 +19,9 @@ void RunGreyPath(ProcessingContext* context, const uint8_t* raw, const FrameStep
   const uint8_t* grey = raw;
   const uint8_t* tints = nullptr;
   if (steps.vignetting) {
-    const VignettingPass& pass = steps.vignettingPass;
-    pass.ForEachRowPair([&](int32_t row, int32_t rows, size_t apart, const uint8_t* above,
-                            const int32_t* least) {
-      const size_t offset = static_cast<size_t>(row) * width;
-      const kernels::GreyRows greyRows{
-          raw + offset, buffers.plane + offset, buffers.tints + offset, width, rows, apart * width};
-      k.correctVignettingGrey(greyRows, above, least, pass.tables);
-    });
+    CorrectVignettingGrey(steps.vignettingPass, raw, buffers.plane, buffers.tints);
     grey = buffers.plane;
-    if (!pass.tintFree) tints = buffers.tints;
+    if (!steps.vignettingPass.tintFree) tints = buffers.tints;
   }
   if (steps.histograms) {
     ComputeGreyHistograms(context, grey, tints);

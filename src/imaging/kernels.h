@@ -8,7 +8,7 @@
 
 namespace kernels {
 
-// A BGR24 frame: `height` rows of `width` pixels, `stride` bytes apart.
+// A BGR24 frame, unless said otherwise: `height` rows of `width` pixels, `stride` bytes apart.
 struct Frame {
   uint8_t* data;
   int width;
@@ -80,15 +80,12 @@ struct HistogramCounts {
   uint32_t blue[256];
 };
 
-// Grey rows that share one row of distance indices: `height` rows, `stride` bytes apart in each of
-// `in`, `out` and `tints`, which are `width` bytes a row.
+// Grey rows that share one row of distance indices: `out`, of one byte a pixel, and the rows of
+// `in` and `tints` at the same offsets.
 struct GreyRows {
+  Frame out;
   const uint8_t* in;
-  uint8_t* out;
   uint8_t* tints;
-  int width;
-  int height;
-  size_t stride;
 };
 
 // What the vignetting correction makes of a grey pixel is nearly grey: its blue and green bytes

@@ -793,7 +793,7 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
 inline void CorrectGreyOne(const GreyRows& rows, size_t at, int32_t index,
                            const VignettingTables& tables) {
   const uint32_t out = tables.greyOutput[static_cast<size_t>(rows.in[at]) * tables.count + index];
-  rows.out[at] = static_cast<uint8_t>(out >> 16);
+  rows.out.data[at] = static_cast<uint8_t>(out >> 16);
   rows.tints[at] = TintOf(out);
 }
 
@@ -822,7 +822,7 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
   constexpr int kBlock = 8 * kGreyGroups;
   const __m256i fraction = _mm256_set1_epi32(0xFFFF);
   int x = 0;
-  for (; x + kBlock <= rows.width; x += kBlock) {
+  for (; x + kBlock <= rows.out.width; x += kBlock) {
     __m256i slope[kGreyGroups], red[kGreyGroups], reach[kGreyGroups];
     uint32_t unpicked = 0;  // one bit a pixel whose group has no lines
     for (int k = 0; k < kGreyGroups; ++k) {
@@ -835,7 +835,7 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
       if (_mm256_movemask_ps(_mm256_castsi256_ps(slope[k])) != 0) unpicked |= 0xFFu << 8 * k;
     }
     for (int row = 0; row < kRows; ++row) {
-      const size_t at = row * rows.stride + x;
+      const size_t at = row * rows.out.stride + x;
       __m256i value[kGreyGroups];
       uint32_t lookUp = unpicked;
       for (int k = 0; k < kGreyGroups; ++k) {
@@ -846,7 +846,7 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
         const __m256i near = _mm256_cmpgt_epi32(reach[k], _mm256_and_si256(t, fraction));
         lookUp |= static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(near))) << 8 * k;
       }
-      StoreLaneBytes<kGreyGroups>(rows.out + at, value);
+      StoreLaneBytes<kGreyGroups>(rows.out.data + at, value);
       std::memset(rows.tints + at, 0, kBlock);
       for (; lookUp != 0; lookUp &= lookUp - 1) {
         const int i = __builtin_ctz(lookUp);
@@ -855,15 +855,15 @@ RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
     }
   }
   for (int row = 0; row < kRows; ++row) {
-    for (int i = x; i < rows.width; ++i) {
-      CorrectGreyOne(rows, row * rows.stride + i, least[i / 8] + above[i], tables);
+    for (int i = x; i < rows.out.width; ++i) {
+      CorrectGreyOne(rows, row * rows.out.stride + i, least[i / 8] + above[i], tables);
     }
   }
 }
 
 RQ_AVX2 void CorrectVignettingGrey(GreyRows rows, const uint8_t* above, const int32_t* least,
                                    const VignettingTables& tables) {
-  if (rows.height == 2) {
+  if (rows.out.height == 2) {
     CorrectGreyRows<2>(rows, above, least, tables);
   } else {
     CorrectGreyRows<1>(rows, above, least, tables);

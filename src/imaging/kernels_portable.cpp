@@ -138,13 +138,13 @@ uint64_t SumBytes(const uint8_t* bytes, size_t count) {
 
 void CorrectVignettingGrey(GreyRows rows, const uint8_t* above, const int32_t* least,
                            const VignettingTables& tables) {
-  for (int row = 0; row < rows.height; ++row) {
-    const size_t offset = row * rows.stride;
-    for (int x = 0; x < rows.width; ++x) {
+  for (int row = 0; row < rows.out.height; ++row) {
+    const size_t offset = row * rows.out.stride;
+    for (int x = 0; x < rows.out.width; ++x) {
       const int32_t index = least[x / 8] + above[x];
       const uint32_t out =
           tables.greyOutput[static_cast<size_t>(rows.in[offset + x]) * tables.count + index];
-      rows.out[offset + x] = static_cast<uint8_t>(out >> 16);
+      rows.out.data[offset + x] = static_cast<uint8_t>(out >> 16);
       rows.tints[offset + x] = TintOf(out);
     }
   }

@@ -276,6 +276,18 @@ void CorrectVignetting(ProcessingContext* context, uint8_t* buffer) {
       });
 }
 
+void CorrectVignettingGrey(const VignettingPass& pass, const uint8_t* grey, uint8_t* plane,
+                           uint8_t* tints) {
+  const auto correct = kernels::Active().correctVignettingGrey;
+  const auto width = static_cast<size_t>(pass.width);
+  pass.ForEachRowPair(
+      [&](int32_t row, int32_t rows, size_t apart, const uint8_t* above, const int32_t* least) {
+        const size_t offset = static_cast<size_t>(row) * width;
+        const kernels::Frame out{plane + offset, pass.width, rows, apart * width};
+        correct(kernels::GreyRows{out, grey + offset, tints + offset}, above, least, pass.tables);
+      });
+}
+
 void SetVignettingEnable(ProcessingContext* context, int32_t enable) {
   if (context == nullptr) return;
   context->vignettingEnable = enable;

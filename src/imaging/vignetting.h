@@ -50,6 +50,10 @@ struct VignettingPass {
 bool PrepareVignetting(ProcessingContext* context, VignettingPass& pass);
 // Pipeline step; `buffer` is the BGR24 output frame.
 void CorrectVignetting(ProcessingContext* context, uint8_t* buffer);
+// The same step on a grey plane of outputWidth x outputHeight samples: `plane` gets the corrected
+// red bytes, `tints` the tint codes (kernels::TintOf).
+void CorrectVignettingGrey(const VignettingPass& pass, const uint8_t* grey, uint8_t* plane,
+                           uint8_t* tints);
 
 void SetVignettingEnable(ProcessingContext* context, int32_t enable);
 int32_t GetVignettingEnable(const ProcessingContext* context);

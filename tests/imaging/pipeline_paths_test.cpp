@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "context_fixture.h"
+#include "imaging/frame_steps.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
@@ -17,6 +17,7 @@
 #include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 #include "imaging/vignetting.h"
+#include "kernel_level_fixture.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ struct Size {
   int32_t width, height;
 };
 
-// Amounts that keep every pixel grey (gain 1), tint a fifth of them (gains just above 1) or a few.
-constexpr double kVignettingAmounts[] = {0.0, 0.01, 0.8};
+// Amounts that keep every pixel grey (gain 1), tint a fifth of them (gains just above 1) or a few,
+// darken, or pass beyond what the vector lines express (the cosine crossing zero, huge gains).
+constexpr double kVignettingAmounts[] = {0.0, 0.01, 0.8, -2.5, 100.0};
+constexpr int kVignettingSettings = sizeof kVignettingAmounts / sizeof kVignettingAmounts[0];
 enum class Levels { kOff, kEqualTables, kChannelTables };
 
 struct Settings {
@@ -38,7 +41,7 @@ struct Settings {
 
 std::vector<Settings> EveryCombination() {
   std::vector<Settings> all;
-  for (int vignetting = -1; vignetting < 3; ++vignetting) {
+  for (int vignetting = -1; vignetting < kVignettingSettings; ++vignetting) {
     for (const Levels levels : {Levels::kOff, Levels::kEqualTables, Levels::kChannelTables}) {
       for (int monochrome = 0; monochrome < 2; ++monochrome) {
         for (int overlay = 0; overlay < 2; ++overlay) {
@@ -109,28 +112,16 @@ struct Histograms {
   }
 };
 
-class PipelinePaths : public ContextTest {
- protected:
-  void TearDown() override {
-    kernels::UseLevel(kernels::BestLevel());
-    ContextTest::TearDown();
-  }
-  static std::vector<kernels::Level> KernelLevels() {
-    std::vector<kernels::Level> levels = {kernels::Level::kPortable};
-    if (kernels::BestLevel() == kernels::Level::kAvx2) levels.push_back(kernels::Level::kAvx2);
-    return levels;
-  }
-};
+using PipelinePaths = KernelLevelTest;
 
 TEST_F(PipelinePaths, GreyPlaneMatchesBgrFrameForEveryCombination) {
   for (const Size size : {Size{1360, 1024}, Size{37, 11}, Size{70, 7}}) {
-    ContextPtr grey = Create(size.width, size.height);
-    ContextPtr colour = Create(size.width, size.height);
+    ContextPtr grey = Create(size.width, size.height), colour = Create(size.width, size.height);
     ASSERT_TRUE(grey && colour);
     std::mt19937 random(static_cast<unsigned>(size.width));
     const size_t bytes = OutputStride(size.width) * size.height;
     const bool large = size.width > 100;
-    for (const kernels::Level level : KernelLevels()) {
+    for (const kernels::Level level : Levels()) {
       kernels::UseLevel(level);
       int index = 0;
       for (const Settings& s : EveryCombination()) {
@@ -162,7 +153,7 @@ TEST_F(PipelinePaths, EveryFormatCarriesTheBgrFrame) {
   ASSERT_TRUE(context);
   std::mt19937 random(3);
   const size_t bgrStride = OutputStride(size.width);
-  for (const kernels::Level level : KernelLevels()) {
+  for (const kernels::Level level : Levels()) {
     kernels::UseLevel(level);
     for (const Settings& s : EveryCombination()) {
       const std::vector<uint8_t> raw = CameraLike(random, size);
@@ -200,6 +191,22 @@ TEST_F(PipelinePaths, EveryFormatCarriesTheBgrFrame) {
         }
       }
     }
+  }
+}
+
+// Which frames take the grey plane: all but those whose channel levels differ, and those whose
+// vignetting tints reach the output (no monochrome levels after it).
+TEST_F(PipelinePaths, FramesStayOnTheGreyPlaneUnlessTheirChannelsDiffer) {
+  ContextPtr context = Create(37, 11);
+  ASSERT_TRUE(context);
+  for (const Settings& s : EveryCombination()) {
+    Apply(s, context.get());
+    FrameSteps steps;
+    ReadFrameSteps(context.get(), steps);
+    const bool channelsDiffer = s.levels == Levels::kChannelTables && s.monochrome == 0;
+    const bool tints = s.vignetting >= 0 && kVignettingAmounts[s.vignetting] != 0.0;
+    const bool tintsEnd = s.levels != Levels::kOff && s.monochrome != 0;
+    EXPECT_EQ(steps.KeepsGrey(), !channelsDiffer && (!tints || tintsEnd)) << Describe(s);
   }
 }
 
