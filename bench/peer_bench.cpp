@@ -35,11 +35,12 @@ constexpr size_t kRawBytes = static_cast<size_t>(kWidth) * kHeight;
 
 using Clock = std::chrono::steady_clock;
 
-// Runs ours and theirs in turn in every iteration, timing each.
-template <typename Ours, typename Peer>
-void TimeBoth(benchmark::State& state, Ours ours, Peer peer) {
+// Runs ours and theirs in turn in every iteration, timing each; `prepare` (untimed) comes first.
+template <typename Prepare, typename Ours, typename Peer>
+void TimePrepared(benchmark::State& state, Prepare prepare, Ours ours, Peer peer) {
   double oursSeconds = 0, peerSeconds = 0;
   for (auto _ : state) {
+    prepare();
     const Clock::time_point start = Clock::now();
     ours();
     benchmark::ClobberMemory();
@@ -54,6 +55,16 @@ void TimeBoth(benchmark::State& state, Ours ours, Peer peer) {
   state.counters["peer_us"] = peerSeconds / n * 1e6;
   state.counters["ours_over_peer"] = oursSeconds / peerSeconds;
 }
+
+template <typename Ours, typename Peer>
+void TimeBoth(benchmark::State& state, Ours ours, Peer peer) {
+  TimePrepared(
+      state, [] {}, ours, peer);
+}
+
+// Range 0 of the step benchmarks: the grey plane's step (0) or the BGR24 step (1), which frames
+// whose channels differ still take and which every frame took before the grey plane.
+bool Bgr24Steps(const benchmark::State& state) { return state.range(0) != 0; }
 
 // A context with every step on as the all-steps pipeline benchmark sets them, the raw frame, the
 // outputs of both sides and the peers' views of them.
@@ -120,12 +131,25 @@ void BM_Peer_ExpandToBgr24(benchmark::State& state) {
             [](Fixture& f) { cv::cvtColor(f.grey, f.peerBgr, cv::COLOR_GRAY2BGR); });
 }
 
-// Mirror and flip folded into the expansion, against a flip followed by the expansion.
+// Mirror and flip folded into the expansion (or, BGR24 steps, the expansion followed by the
+// in-place mirror and flip), against a flip followed by the expansion.
 void BM_Peer_ExpandToBgr24MirroredFlipped(benchmark::State& state) {
-  TimeWrite(state, OutputFormat::kBgr24, true, [](Fixture& f) {
+  const auto peer = [](Fixture& f) {
     cv::flip(f.grey, f.peerGrey, -1);
     cv::cvtColor(f.peerGrey, f.peerBgr, cv::COLOR_GRAY2BGR);
-  });
+  };
+  if (!Bgr24Steps(state)) {
+    TimeWrite(state, OutputFormat::kBgr24, true, peer);
+    return;
+  }
+  Fixture f;
+  TimeBoth(
+      state,
+      [&] {
+        ExpandGreyToBgr(f.context, f.raw.data(), f.ours.data());
+        MirrorAndFlip(kWidth, kHeight, f.ours.data());
+      },
+      [&] { peer(f); });
 }
 
 void BM_Peer_ExpandToBgrx32(benchmark::State& state) {
@@ -161,24 +185,37 @@ void BM_Peer_MirrorAndFlipBgr24(benchmark::State& state) {
       });
 }
 
-// Vignetting of the grey plane against a multiplication by the gain map.
+// The BGR24 steps work in place on the expanded frame, which is made again before each run.
+template <typename GreyStep, typename Bgr24Step, typename Peer>
+void TimeStep(benchmark::State& state, Fixture& f, GreyStep grey, Bgr24Step bgr24, Peer peer) {
+  if (Bgr24Steps(state)) {
+    TimePrepared(
+        state, [&] { ExpandGreyToBgr(f.context, f.raw.data(), f.ours.data()); }, bgr24, peer);
+  } else {
+    TimeBoth(state, grey, peer);
+  }
+}
+
+// Vignetting against a multiplication by the gain map.
 void BM_Peer_Vignetting(benchmark::State& state) {
   Fixture f;
   f.OurVignetting();
-  TimeBoth(
-      state, [&] { f.OurVignetting(); },
+  CorrectVignetting(f.context, f.ours.data());
+  TimeStep(
+      state, f, [&] { f.OurVignetting(); }, [&] { CorrectVignetting(f.context, f.ours.data()); },
       [&] { cv::multiply(f.grey, f.gains, f.peerGrey, 1.0, CV_8U); });
 }
 
+// The monochrome levels against a table lookup.
 void BM_Peer_Levels(benchmark::State& state) {
   Fixture f;
-  TimeBoth(
-      state,
+  TimeStep(
+      state, f,
       [&] {
         kernels::Active().applyPlaneTables(f.raw.data(), nullptr, f.Buffers().plane, kRawBytes,
                                            f.tables);
       },
-      [&] { cv::LUT(f.grey, f.lut, f.peerGrey); });
+      [&] { ApplyLevels(f.context, f.ours.data()); }, [&] { cv::LUT(f.grey, f.lut, f.peerGrey); });
 }
 
 // Our four histograms of the grey plane against OpenCV's one.
@@ -189,19 +226,24 @@ void BM_Peer_Histograms(benchmark::State& state) {
   const int bins[] = {256};
   const float range[] = {0, 256};
   const float* ranges[] = {range};
-  TimeBoth(
-      state, [&] { ComputeGreyHistograms(f.context, f.raw.data(), nullptr); },
+  TimeStep(
+      state, f, [&] { ComputeGreyHistograms(f.context, f.raw.data(), nullptr); },
+      [&] { ComputeHistograms(f.context, f.ours.data()); },
       [&] { cv::calcHist(&f.grey, 1, channels, cv::Mat(), histogram, 1, bins, ranges); });
 }
 
 void BM_Peer_Overlay(benchmark::State& state) {
   Fixture f;
   std::memcpy(f.Buffers().plane, f.raw.data(), kRawBytes);
-  TimeBoth(
-      state,
+  TimeStep(
+      state, f,
       [&] {
         f.context->overlayCounter = 2;
         OverlayAERectGrey(f.context, f.Buffers().plane);
+      },
+      [&] {
+        f.context->overlayCounter = 2;
+        OverlayAERect(f.context, f.ours.data());
       },
       [&] {
         cv::Mat roi = f.grey(f.rect);
@@ -232,12 +274,14 @@ void BM_Peer_Pipeline(benchmark::State& state) {
   const int bins[] = {256};
   const float range[] = {0, 256};
   const float* ranges[] = {range};
-  RunPipeline(f.context, f.raw.data(), f.ours.data());
+  using Pipeline = int (*)(ProcessingContext*, const uint8_t*, uint8_t*, OutputFormat);
+  const Pipeline run = Bgr24Steps(state) ? Pipeline{RunColourPipeline} : Pipeline{RunPipeline};
+  run(f.context, f.raw.data(), f.ours.data(), OutputFormat::kBgr24);
   TimeBoth(
       state,
       [&] {
         RequestHistogram(f.context, nullptr, nullptr);
-        RunPipeline(f.context, f.raw.data(), f.ours.data());
+        run(f.context, f.raw.data(), f.ours.data(), OutputFormat::kBgr24);
       },
       [&] {
         cv::multiply(f.grey, f.gains, corrected, 1.0, CV_8U);
@@ -251,16 +295,16 @@ void BM_Peer_Pipeline(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Peer_ExpandToBgr24);
-BENCHMARK(BM_Peer_ExpandToBgr24MirroredFlipped);
+BENCHMARK(BM_Peer_ExpandToBgr24MirroredFlipped)->ArgName("bgr24_steps")->Arg(0)->Arg(1);
 BENCHMARK(BM_Peer_ExpandToBgrx32);
 BENCHMARK(BM_Peer_ExpandToBgrx32MirroredFlipped);
 BENCHMARK(BM_Peer_MirrorAndFlipBgr24)->ArgName("libyuv")->Arg(0)->Arg(1);
-BENCHMARK(BM_Peer_Vignetting);
-BENCHMARK(BM_Peer_Levels);
-BENCHMARK(BM_Peer_Histograms);
-BENCHMARK(BM_Peer_Overlay);
+BENCHMARK(BM_Peer_Vignetting)->ArgName("bgr24_steps")->Arg(0)->Arg(1);
+BENCHMARK(BM_Peer_Levels)->ArgName("bgr24_steps")->Arg(0)->Arg(1);
+BENCHMARK(BM_Peer_Histograms)->ArgName("bgr24_steps")->Arg(0)->Arg(1);
+BENCHMARK(BM_Peer_Overlay)->ArgName("bgr24_steps")->Arg(0)->Arg(1);
 BENCHMARK(BM_Peer_BgrToGrey);
-BENCHMARK(BM_Peer_Pipeline);
+BENCHMARK(BM_Peer_Pipeline)->ArgName("bgr24_steps")->Arg(0)->Arg(1);
 
 }  // namespace
 
