@@ -232,10 +232,13 @@ void BM_RunPipelineFormat(benchmark::State& state) {
   TimePipeline(state, static_cast<OutputFormat>(state.range(1)));
 }
 
-// The pipeline as a new context leaves it: no step but the expansion.
+// The pipeline with the defaults of a new settings store: no step but the expansion. (The
+// benchmarks share one store, so the flips that others saved are cleared.)
 void BM_RunPipelineDefaults(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
+  f.context->flipFlags = 0;
+  f.context->monochrome = 0;
   const uint64_t allocations = AllocationCount();
   for (auto _ : state) {
     RunPipeline(f.context, f.raw.data(), f.output.data());
