@@ -166,6 +166,18 @@ struct KernelSet {
   void (*bgrToGrey)(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaTables& luma);
 };
 
+// Moves the pair at i (even), counted as untinted by countGrey with null tints, to its samples'
+// tint codes.
+inline void MoveTintedPair(const uint8_t* plane, const uint8_t* tints, size_t i,
+                           GreyCounts& counts) {
+  --counts.pairs[plane[i] | plane[i + 1] << 8];
+  ++counts.single[plane[i] << 2 | tints[i]];
+  ++counts.single[plane[i + 1] << 2 | tints[i + 1]];
+}
+// The same for every tinted sample in [begin, end) of a plane of `count` samples; `begin` is even.
+void MoveTintedSamples(const uint8_t* plane, const uint8_t* tints, size_t begin, size_t end,
+                       size_t count, GreyCounts& counts);
+
 enum class Level { kPortable, kAvx2 };
 // The best level this processor supports.
 Level BestLevel();

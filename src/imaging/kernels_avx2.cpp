@@ -990,6 +990,24 @@ RQ_AVX2 void BgrToGrey(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaT
   }
 }
 
+// The plane's counts as the portable kernel makes them, the tinted pairs found 32 samples at a
+// time.
+RQ_AVX2 void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count,
+                       GreyCounts& counts) {
+  kPortable.countGrey(plane, nullptr, count, counts);
+  if (tints == nullptr) return;
+  size_t block = 0;
+  for (; block + 32 <= count; block += 32) {
+    const auto tinted = ~static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(tints + block), _mm256_setzero_si256())));
+    // One bit a pair, at its first sample.
+    for (uint32_t pairs = (tinted | tinted >> 1) & 0x55555555u; pairs != 0; pairs &= pairs - 1) {
+      MoveTintedPair(plane, tints, block + static_cast<size_t>(__builtin_ctz(pairs)), counts);
+    }
+  }
+  MoveTintedSamples(plane, tints, block, count, count, counts);
+}
+
 // Sums of absolute differences from zero add 32 bytes into four 64-bit lanes at a time.
 RQ_AVX2 uint64_t SumBytes(const uint8_t* bytes, size_t count) {
   __m256i sums = _mm256_setzero_si256();
@@ -1007,10 +1025,10 @@ RQ_AVX2 uint64_t SumBytes(const uint8_t* bytes, size_t count) {
 }  // namespace
 
 const KernelSet kAvx2 = {
-    ExpandGreyToBgr,     MirrorRows,        FlipRows,        RotateHalfTurn, ApplyChannelTables,
-    ApplyGreyTable,      CorrectVignetting, CountHistograms, SumBytes,       CorrectVignettingGrey,
-    kPortable.countGrey, ApplyPlaneTables,  InvertBytes,     ReverseBytes,   ExpandGreyToBgrx,
-    BgrToBgrx,           BgrToGrey};
+    ExpandGreyToBgr, MirrorRows,        FlipRows,        RotateHalfTurn, ApplyChannelTables,
+    ApplyGreyTable,  CorrectVignetting, CountHistograms, SumBytes,       CorrectVignettingGrey,
+    CountGrey,       ApplyPlaneTables,  InvertBytes,     ReverseBytes,   ExpandGreyToBgrx,
+    BgrToBgrx,       BgrToGrey};
 
 }  // namespace kernels
 

@@ -150,16 +150,6 @@ void CorrectVignettingGrey(GreyRows rows, const uint8_t* above, const int32_t* l
   }
 }
 
-// Counts the pair at i: together when neither sample is tinted, else each with its tint code.
-inline void CountPair(const uint8_t* plane, const uint8_t* tints, size_t i, GreyCounts& counts) {
-  if (tints != nullptr && (tints[i] | tints[i + 1]) != 0) {
-    ++counts.single[plane[i] << 2 | tints[i]];
-    ++counts.single[plane[i + 1] << 2 | tints[i + 1]];
-  } else {
-    ++counts.pairs[plane[i] | plane[i + 1] << 8];
-  }
-}
-
 // Four pairs of samples, read as two 32-bit words (cheap on 32-bit processors too).
 struct FourPairs {
   uint32_t low, high;
@@ -196,23 +186,20 @@ size_t CountPairs(const uint8_t* plane, size_t count, GreyCounts& counts) {
   return i;
 }
 
-// All pairs first, in the tight loop; then the pairs with a tinted sample move to their samples'
-// tint codes.
+// All pairs first, in the tight loop, as if untinted; then the tinted samples move to their codes.
 void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count, GreyCounts& counts) {
-  const size_t paired = CountPairs(plane, count, counts);
-  for (size_t i = 0; tints != nullptr && i < paired; i += 8) {
+  size_t i = CountPairs(plane, count, counts);
+  for (; i + 2 <= count; i += 2) ++counts.pairs[plane[i] | plane[i + 1] << 8];
+  if (i < count) ++counts.single[plane[i] << 2];
+  if (tints == nullptr) return;
+  size_t block = 0;
+  for (; block + 8 <= count; block += 8) {
     uint32_t codes[2];
-    std::memcpy(codes, tints + i, 8);
-    if ((codes[0] | codes[1]) == 0) continue;
-    for (size_t k = i; k < i + 8; k += 2) {
-      if ((tints[k] | tints[k + 1]) == 0) continue;
-      --counts.pairs[plane[k] | plane[k + 1] << 8];
-      CountPair(plane, tints, k, counts);
-    }
+    std::memcpy(codes, tints + block, 8);
+    if ((codes[0] | codes[1]) != 0)
+      MoveTintedSamples(plane, tints, block, block + 8, count, counts);
   }
-  size_t i = paired;
-  for (; i + 2 <= count; i += 2) CountPair(plane, tints, i, counts);
-  if (i < count) ++counts.single[plane[i] << 2 | (tints != nullptr ? tints[i] : 0)];
+  MoveTintedSamples(plane, tints, block, count, count, counts);
 }
 
 void ApplyPlaneTables(const uint8_t* from, const uint8_t* tints, uint8_t* to, size_t count,
@@ -256,6 +243,19 @@ void BgrToGrey(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaTables& l
 }
 
 }  // namespace
+
+void MoveTintedSamples(const uint8_t* plane, const uint8_t* tints, size_t begin, size_t end,
+                       size_t count, GreyCounts& counts) {
+  size_t i = begin;
+  for (; i + 2 <= end; i += 2) {
+    if ((tints[i] | tints[i + 1]) != 0) MoveTintedPair(plane, tints, i, counts);
+  }
+  // The last sample of an odd plane was counted alone.
+  if (i < end && i + 1 == count && tints[i] != 0) {
+    --counts.single[plane[i] << 2];
+    ++counts.single[plane[i] << 2 | tints[i]];
+  }
+}
 
 const KernelSet kPortable = {
     ExpandGreyToBgr, MirrorRows,        FlipRows,        RotateHalfTurn, ApplyChannelTables,
