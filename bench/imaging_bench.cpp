@@ -10,14 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "bench_support.h"
 #include "imaging/context_lifetime.h"
 #include "imaging/frame_geometry.h"
+#include "imaging/frame_writer.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
+#include "imaging/output_format.h"
 #include "imaging/pipeline.h"
+#include "imaging/pipeline_buffers.h"
 #include "imaging/vignetting.h"
+
+using namespace imaging;  // the steps measured here
 
 namespace {
 
@@ -35,25 +41,24 @@ void ReportBound(benchmark::State& state, double memcpySeconds, double touchedBy
 }
 
 struct Fixture {
-  imaging::ProcessingContext* context;
+  ProcessingContext* context;
   std::vector<uint8_t> raw = CameraFrame(kWidth, kHeight);
   std::vector<uint8_t> output = std::vector<uint8_t>(kFrameBytes);
 
   Fixture()
-      : context(imaging::CreateContext(kWidth, kHeight, kWidth, kHeight,
-                                       L"Software\\RqBench\\dshow", L"dshow", L"RqBench\\RQ5500",
-                                       imaging::GainRange{100, 500, 100},
-                                       imaging::ExposureRange{127, 60000000, 110000}, 8)) {
-    imaging::ExpandGreyToBgr(context, raw.data(), output.data());
+      : context(CreateContext(kWidth, kHeight, kWidth, kHeight, L"Software\\RqBench\\dshow",
+                              L"dshow", L"RqBench\\RQ5500", GainRange{100, 500, 100},
+                              ExposureRange{127, 60000000, 110000}, 8)) {
+    ExpandGreyToBgr(context, raw.data(), output.data());
   }
-  ~Fixture() { imaging::DestroyContext(context); }
+  ~Fixture() { DestroyContext(context); }
   void Levels() {
     const uint8_t low[4] = {20, 25, 30, 22}, high[4] = {200, 210, 220, 205};
-    imaging::SetLevelRange(context, low, high);
+    SetLevelRange(context, low, high);
   }
   void Vignetting() {
-    imaging::SetVignetting(context, 0.8, 0.1);
-    imaging::SetVignettingEnable(context, 1);
+    SetVignetting(context, 0.8, 0.1);
+    SetVignettingEnable(context, 1);
   }
   // Both of the above, with the levels' grey path when monochrome is non-zero.
   void LevelsAndVignetting(int64_t monochrome) {
@@ -77,7 +82,7 @@ void BM_ExpandGreyToBgr(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
-    imaging::ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+    ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
@@ -106,12 +111,10 @@ void TimeReordering(benchmark::State& state, void (*reorder)(int32_t, int32_t, u
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
-void BM_FlipVertical(benchmark::State& state) { TimeReordering(state, imaging::FlipVertical); }
-void BM_MirrorHorizontal(benchmark::State& state) {
-  TimeReordering(state, imaging::MirrorHorizontal);
-}
+void BM_FlipVertical(benchmark::State& state) { TimeReordering(state, FlipVertical); }
+void BM_MirrorHorizontal(benchmark::State& state) { TimeReordering(state, MirrorHorizontal); }
 // Both flips as the pipeline runs them, in one pass.
-void BM_MirrorAndFlip(benchmark::State& state) { TimeReordering(state, imaging::MirrorAndFlip); }
+void BM_MirrorAndFlip(benchmark::State& state) { TimeReordering(state, MirrorAndFlip); }
 
 // Levels on a camera frame (grey pixels); levels keep a grey frame grey.
 void BM_ApplyLevels(benchmark::State& state) {
@@ -120,7 +123,7 @@ void BM_ApplyLevels(benchmark::State& state) {
   f.Levels();
   f.context->monochrome = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
-    imaging::ApplyLevels(f.context, f.output.data());
+    ApplyLevels(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
@@ -131,11 +134,11 @@ void BM_ApplyLevelsAfterVignetting(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.LevelsAndVignetting(state.range(0));
-  imaging::CorrectVignetting(f.context, f.output.data());
+  CorrectVignetting(f.context, f.output.data());
   const std::vector<uint8_t> input = f.output;
   TimePrepared(
       state, [&] { std::memcpy(f.output.data(), input.data(), kFrameBytes); },
-      [&] { imaging::ApplyLevels(f.context, f.output.data()); });
+      [&] { ApplyLevels(f.context, f.output.data()); });
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes);
 }
 
@@ -143,9 +146,9 @@ void BM_CorrectVignetting(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.Vignetting();
-  imaging::CorrectVignetting(f.context, f.output.data());  // derives its tables once
+  CorrectVignetting(f.context, f.output.data());  // derives its tables once
   TimePrepared(
-      state, [&] { imaging::ExpandGreyToBgr(f.context, f.raw.data(), f.output.data()); },
+      state, [&] { ExpandGreyToBgr(f.context, f.raw.data(), f.output.data()); },
       [&] { CorrectVignetting(f.context, f.output.data()); });
   ReportBound(state, memcpySeconds, 2.0 * kFrameBytes + sizeof(int32_t) * kRawBytes);
 }
@@ -159,11 +162,11 @@ void BM_CorrectVignettingAfterChange(benchmark::State& state) {
   TimePrepared(
       state,
       [&] {
-        imaging::ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
+        ExpandGreyToBgr(f.context, f.raw.data(), f.output.data());
         amount = amount == 0.8 ? 0.7 : 0.8;
-        imaging::SetVignetting(f.context, amount, 0.1);
+        SetVignetting(f.context, amount, 0.1);
       },
-      [&] { imaging::CorrectVignetting(f.context, f.output.data()); });
+      [&] { CorrectVignetting(f.context, f.output.data()); });
 }
 
 // The auto-exposure measurement over its default rectangle of a raw frame.
@@ -171,7 +174,7 @@ void BM_MeasureMeanLevel(benchmark::State& state) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(imaging::MeasureMeanLevel(f.context, f.raw.data()));
+    benchmark::DoNotOptimize(MeasureMeanLevel(f.context, f.raw.data()));
   }
   ReportBound(state, memcpySeconds, kRawBytes);
 }
@@ -182,32 +185,148 @@ void BM_ComputeHistograms(benchmark::State& state) {
   Fixture f;
   if (state.range(0) != 0) {
     f.Vignetting();
-    imaging::CorrectVignetting(f.context, f.output.data());
+    CorrectVignetting(f.context, f.output.data());
   }
   for (auto _ : state) {
-    imaging::ComputeHistograms(f.context, f.output.data());
+    ComputeHistograms(f.context, f.output.data());
     benchmark::ClobberMemory();
   }
   ReportBound(state, memcpySeconds, kFrameBytes);
 }
 
-// Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip. The
-// bound is the sum of the steps' bounds.
-void BM_RunPipeline(benchmark::State& state) {
+// The overlay of the auto-exposure rectangle on the BGR24 frame, shown on every frame timed.
+void BM_OverlayAERect(benchmark::State& state) {
+  Fixture f;
+  for (auto _ : state) {
+    f.context->overlayCounter = 2;
+    OverlayAERect(f.context, f.output.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// Every step on: vignetting, a histogram request per frame, levels, overlay, mirror and flip, into
+// the output format. Monochrome levels (range 0) keep the frame on the grey plane; channel levels
+// colour it. The bound is the sum of the BGR24 steps' bounds.
+void TimePipeline(benchmark::State& state, OutputFormat format) {
   const double memcpySeconds = MemcpySeconds(kFrameBytes);
   Fixture f;
   f.LevelsAndVignetting(state.range(0));
   f.context->showAERect = 1;
-  f.context->flipFlags = imaging::kFlipMirror | imaging::kFlipVertical;
+  f.context->flipFlags = kFlipMirror | kFlipVertical;
+  std::vector<uint8_t> output(OutputFormatBytes(format, kWidth, kHeight));
+  RunPipeline(f.context, f.raw.data(), output.data(), format);  // derives its tables once
+  const uint64_t allocations = AllocationCount();
   for (auto _ : state) {
-    imaging::RequestHistogram(f.context, nullptr, nullptr);
-    imaging::RunPipeline(f.context, f.raw.data(), f.output.data());
+    RequestHistogram(f.context, nullptr, nullptr);
+    RunPipeline(f.context, f.raw.data(), output.data(), format);
     benchmark::ClobberMemory();
   }
+  ReportAllocationsPerFrame(state, allocations);
   const double overlay = 2.0 * 3 * (kWidth / 5) * (kHeight / 5);
   ReportBound(state, memcpySeconds,
               (kRawBytes + kFrameBytes) + (2.0 * kFrameBytes + 4.0 * kRawBytes) + kFrameBytes +
                   3 * (2.0 * kFrameBytes) + overlay);
+}
+
+void BM_RunPipeline(benchmark::State& state) { TimePipeline(state, OutputFormat::kBgr24); }
+// The same into BGRX32 (range 1 is 1) or Y800 (2).
+void BM_RunPipelineFormat(benchmark::State& state) {
+  TimePipeline(state, static_cast<OutputFormat>(state.range(1)));
+}
+
+// The pipeline with the defaults of a new settings store: no step but the expansion. (The
+// benchmarks share one store, so the flips that others saved are cleared.)
+void BM_RunPipelineDefaults(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  Fixture f;
+  f.context->flipFlags = 0;
+  f.context->monochrome = 0;
+  const uint64_t allocations = AllocationCount();
+  for (auto _ : state) {
+    RunPipeline(f.context, f.raw.data(), f.output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportAllocationsPerFrame(state, allocations);
+  ReportBound(state, memcpySeconds, kRawBytes + kFrameBytes);
+}
+
+// The grey plane's steps, each on its own, on the plane the pipeline gives them.
+struct GreyFixture : Fixture {
+  PipelineBuffers& buffers = *context->pipelineBuffers;
+  VignettingPass pass{};
+
+  GreyFixture() {
+    LevelsAndVignetting(1);
+    PrepareVignetting(context, pass);
+  }
+  void Vignetting() { CorrectVignettingGrey(pass, raw.data(), buffers.plane, buffers.tints); }
+};
+
+void BM_GreyVignetting(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  GreyFixture f;
+  for (auto _ : state) {
+    f.Vignetting();
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, 3.0 * kRawBytes + 1.0 * kRawBytes);
+}
+
+// Histograms of the raw plane (range 0) or of the corrected one with its tints (range 1).
+void BM_GreyHistograms(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  GreyFixture f;
+  f.Vignetting();
+  const bool corrected = state.range(0) != 0;
+  for (auto _ : state) {
+    ComputeGreyHistograms(f.context, corrected ? f.buffers.plane : f.raw.data(),
+                          corrected ? f.buffers.tints : nullptr);
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, (corrected ? 2.0 : 1.0) * kRawBytes);
+}
+
+// Levels on the raw plane (range 0) or on the corrected one with its tints (range 1), by the
+// monochrome path's tables.
+void BM_GreyLevels(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  GreyFixture f;
+  f.Vignetting();
+  kernels::PlaneTables tables;
+  PlaneLevelTables(f.context, true, tables);
+  const bool corrected = state.range(0) != 0;
+  std::vector<uint8_t> out(kRawBytes);
+  for (auto _ : state) {
+    kernels::Active().applyPlaneTables(corrected ? f.buffers.plane : f.raw.data(),
+                                       corrected ? f.buffers.tints : nullptr, out.data(), kRawBytes,
+                                       tables);
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, (corrected ? 3.0 : 2.0) * kRawBytes);
+}
+
+void BM_GreyOverlay(benchmark::State& state) {
+  GreyFixture f;
+  for (auto _ : state) {
+    f.context->overlayCounter = 2;
+    OverlayAERectGrey(f.context, f.buffers.plane);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The one write of a grey plane, flips 0-3 (bit 0 mirror, bit 1 flip), into format 0-2.
+void BM_WriteGreyFrame(benchmark::State& state) {
+  const double memcpySeconds = MemcpySeconds(kFrameBytes);
+  Fixture f;
+  const auto flips = state.range(0);
+  const auto format = static_cast<OutputFormat>(state.range(1));
+  std::vector<uint8_t> output(OutputFormatBytes(format, kWidth, kHeight));
+  for (auto _ : state) {
+    WriteGreyFrame(f.context, f.raw.data(), (flips & 1) != 0, (flips & 2) != 0, format,
+                   output.data());
+    benchmark::ClobberMemory();
+  }
+  ReportBound(state, memcpySeconds, kRawBytes + static_cast<double>(output.size()));
 }
 
 BENCHMARK(BM_Memcpy);
@@ -221,7 +340,15 @@ BENCHMARK(BM_CorrectVignetting);
 BENCHMARK(BM_CorrectVignettingAfterChange);
 BENCHMARK(BM_MeasureMeanLevel);
 BENCHMARK(BM_ComputeHistograms)->ArgName("after_vignetting")->Arg(0)->Arg(1);
+BENCHMARK(BM_OverlayAERect);
 BENCHMARK(BM_RunPipeline)->ArgName("monochrome")->Arg(0)->Arg(1);
+BENCHMARK(BM_RunPipelineFormat)->ArgNames({"monochrome", "format"})->ArgsProduct({{0, 1}, {1, 2}});
+BENCHMARK(BM_RunPipelineDefaults);
+BENCHMARK(BM_GreyVignetting);
+BENCHMARK(BM_GreyHistograms)->ArgName("corrected")->Arg(0)->Arg(1);
+BENCHMARK(BM_GreyLevels)->ArgName("corrected")->Arg(0)->Arg(1);
+BENCHMARK(BM_GreyOverlay);
+BENCHMARK(BM_WriteGreyFrame)->ArgNames({"flips", "format"})->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2}});
 
 }  // namespace
 
@@ -230,7 +357,7 @@ int main(int argc, char** argv) {
   int kept = 1;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--portable") {
-      imaging::kernels::UseLevel(imaging::kernels::Level::kPortable);
+      kernels::UseLevel(kernels::Level::kPortable);
     } else {
       argv[kept++] = argv[i];
     }

@@ -38,6 +38,7 @@ PACKAGES=(
   wine wine64 wine32:i386 xvfb xauth
   x11-apps imagemagick # tools/page-screenshots.sh: xwd grabs the Xvfb screen, convert crops it
   zip unzip # tools/package.sh and the check of its archive
+  libopencv-dev libyuv-dev # bench/: the peer benchmark of the imaging steps
   dpkg-dev
 )
 FOREIGN_ARCH=i386

@@ -5,6 +5,7 @@
 #include "imaging/context_settings.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
+#include "imaging/pipeline_buffers.h"
 #include "imaging/rect_units.h"
 #include "imaging/vignetting.h"
 
@@ -109,6 +110,11 @@ ProcessingContext* CreateContext(int32_t outputWidth, int32_t outputHeight, int3
     delete context;
     return nullptr;
   }
+  if (!AllocatePipelineBuffers(context)) {
+    FreeVignetting(context);
+    delete context;
+    return nullptr;
+  }
   LoadSettings(context);
   return context;
 }
@@ -117,6 +123,7 @@ void DestroyContext(ProcessingContext* context) {
   if (context == nullptr) return;
   SaveSettings(context);
   FreeVignetting(context);
+  FreePipelineBuffers(context);
   delete context;
 }
 

@@ -40,18 +40,34 @@ void ExpandGreyToBgr(const ProcessingContext* context, const uint8_t* raw, uint8
   kernels::Active().expandGreyToBgr(raw, frame);
 }
 
-void OverlayAERect(ProcessingContext* context, uint8_t* output) {
+namespace {
+
+// Inverts the auto-exposure rectangle (rectangle row y is buffer row rawHeight - 1 - y) of a
+// buffer of `pixelBytes` bytes a pixel, on three of every four frames.
+void InvertAERect(ProcessingContext* context, uint8_t* buffer, size_t stride, int pixelBytes) {
   context->overlayCounter = context->overlayCounter + 1;
   if (context->overlayCounter % 4 == 1) return;
   const int32_t left = context->aeRect[kRectLeft];
   const int32_t top = context->aeRect[kRectTop];
   const int32_t right = context->aeRect[kRectRight];
   const int32_t bottom = context->aeRect[kRectBottom];
-  const size_t stride = OutputStride(context->outputWidth);
+  if (right <= left) return;
+  const auto invert = kernels::Active().invertBytes;
   for (int32_t y = top; y < bottom; ++y) {
-    uint8_t* row = output + static_cast<size_t>(context->rawHeight - 1 - y) * stride;
-    for (int32_t x = 3 * left; x < 3 * right; ++x) row[x] = static_cast<uint8_t>(~row[x]);
+    uint8_t* row = buffer + static_cast<size_t>(context->rawHeight - 1 - y) * stride;
+    invert(row + static_cast<size_t>(pixelBytes) * left,
+           static_cast<size_t>(pixelBytes) * static_cast<size_t>(right - left));
   }
+}
+
+}  // namespace
+
+void OverlayAERect(ProcessingContext* context, uint8_t* output) {
+  InvertAERect(context, output, OutputStride(context->outputWidth), 3);
+}
+
+void OverlayAERectGrey(ProcessingContext* context, uint8_t* plane) {
+  InvertAERect(context, plane, static_cast<size_t>(context->outputWidth), 1);
 }
 
 void MirrorHorizontal(int32_t width, int32_t height, uint8_t* output) {

@@ -24,8 +24,9 @@ int32_t Evaluate(int64_t slope, int64_t offset, int v) {
   return static_cast<int32_t>(std::clamp<int64_t>(y, 0, 255));
 }
 
-// The offset that puts every output on the line of `slope`, if there is one within 32 bits.
-bool FitOffset(const ChannelOutputs& outputs, int64_t slope, int32_t& offset) {
+// The offsets that put every output on the line of `slope`: all of [low, high], if there are any
+// within 32 bits.
+bool FitOffsets(const ChannelOutputs& outputs, int64_t slope, int32_t& offset, int32_t& highest) {
   int64_t low = kInt32Min;
   int64_t high = kInt32Max - 255 * slope;
   for (int v = 0; v < 256; ++v) {
@@ -39,6 +40,7 @@ bool FitOffset(const ChannelOutputs& outputs, int64_t slope, int32_t& offset) {
     if (Evaluate(slope, low, v) != outputs.value[v]) return false;
   }
   offset = static_cast<int32_t>(low);
+  highest = static_cast<int32_t>(high);
   return true;
 }
 
@@ -62,11 +64,18 @@ void FitGreyOutputLines(const uint32_t* greyOutput, int32_t count,
     for (int64_t step = 0; step <= 2 * kSlopeSearch && slope[j] < 0; ++step) {
       const int64_t candidate = centre + (step % 2 == 0 ? step / 2 : -(step + 1) / 2);
       if (candidate < 0) continue;
-      int32_t found[3];
+      int32_t found[3], highest[3];
       bool fits = true;
-      for (int c = 0; c < 3 && fits; ++c) fits = FitOffset(channels[c], candidate, found[c]);
+      for (int c = 0; c < 3 && fits; ++c) {
+        fits = FitOffsets(channels[c], candidate, found[c], highest[c]);
+      }
       if (!fits) continue;
       slope[j] = static_cast<int32_t>(candidate);
+      // Blue and green as close below red as they may be: where they saturate, their offsets are
+      // free over a wide range, and the grey plane looks for tints only within that distance.
+      for (int c = 0; c < 2; ++c) {
+        if (found[c] <= found[2]) found[c] = std::min(found[2], highest[c]);
+      }
       for (int c = 0; c < 3; ++c) offsets[c][j] = found[c];
     }
   }

@@ -786,6 +786,228 @@ RQ_AVX2 void CountHistograms(Frame frame, const LumaTables& luma, HistogramCount
   }
 }
 
+// The grey plane's vignetting. The red byte comes from the red line of each pixel's index; the
+// tint code is looked up only where the red line's fraction lies below the distance to the blue or
+// the green line, the only places where one of them can fall one below it. Indices without lines
+// go by table.
+inline void CorrectGreyOne(const GreyRows& rows, size_t at, int32_t index,
+                           const VignettingTables& tables) {
+  const uint32_t out = tables.greyOutput[static_cast<size_t>(rows.in[at]) * tables.count + index];
+  rows.out.data[at] = static_cast<uint8_t>(out >> 16);
+  rows.tints[at] = TintOf(out);
+}
+
+// The eight 32-bit lanes of each vector, saturated to 0-255, as bytes in order: four vectors
+// (32 bytes) or two (16).
+template <int kGroups>
+RQ_AVX2 inline void StoreLaneBytes(uint8_t* p, const __m256i lanes[kGroups]) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const __m256i first = _mm256_packs_epi32(lanes[0], lanes[1]);
+  if constexpr (kGroups == 4) {
+    const __m256i bytes = _mm256_packus_epi16(first, _mm256_packs_epi32(lanes[2], lanes[3]));
+    Store(p, _mm256_permutevar8x32_epi32(bytes, order));
+  } else {
+    const __m256i bytes = _mm256_packus_epi16(first, first);
+    Store128(p, _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, order)));
+  }
+}
+
+// Blocks of four groups of eight pixels, or of two on 32-bit processors, whose eight vector
+// registers do not hold the lines of four.
+constexpr int kGreyGroups = sizeof(void*) == 8 ? 4 : 2;
+
+template <int kRows>
+RQ_AVX2 inline void CorrectGreyRows(const GreyRows& rows, const uint8_t* above,
+                                    const int32_t* least, const VignettingTables& tables) {
+  constexpr int kBlock = 8 * kGreyGroups;
+  const __m256i fraction = _mm256_set1_epi32(0xFFFF);
+  int x = 0;
+  for (; x + kBlock <= rows.out.width; x += kBlock) {
+    __m256i slope[kGreyGroups], red[kGreyGroups], reach[kGreyGroups];
+    uint32_t unpicked = 0;  // one bit a pixel whose group has no lines
+    for (int k = 0; k < kGreyGroups; ++k) {
+      const int32_t groupLeast = least[x / 8 + k];
+      const __m256i pick = _mm256_cvtepu8_epi32(
+          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + x + 8 * k)));
+      slope[k] = _mm256_permutevar8x32_epi32(Load(tables.slope + groupLeast), pick);
+      red[k] = _mm256_permutevar8x32_epi32(Load(tables.redOffset + groupLeast), pick);
+      reach[k] = _mm256_permutevar8x32_epi32(Load(tables.tintReach + groupLeast), pick);
+      if (_mm256_movemask_ps(_mm256_castsi256_ps(slope[k])) != 0) unpicked |= 0xFFu << 8 * k;
+    }
+    for (int row = 0; row < kRows; ++row) {
+      const size_t at = row * rows.out.stride + x;
+      __m256i value[kGreyGroups];
+      uint32_t lookUp = unpicked;
+      for (int k = 0; k < kGreyGroups; ++k) {
+        const __m256i v = _mm256_cvtepu8_epi32(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.in + at + 8 * k)));
+        const __m256i t = _mm256_add_epi32(_mm256_mullo_epi32(v, slope[k]), red[k]);
+        value[k] = _mm256_srai_epi32(t, kVignettingLineShift);
+        const __m256i near = _mm256_cmpgt_epi32(reach[k], _mm256_and_si256(t, fraction));
+        lookUp |= static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(near))) << 8 * k;
+      }
+      StoreLaneBytes<kGreyGroups>(rows.out.data + at, value);
+      std::memset(rows.tints + at, 0, kBlock);
+      for (; lookUp != 0; lookUp &= lookUp - 1) {
+        const int i = __builtin_ctz(lookUp);
+        CorrectGreyOne(rows, at + i, least[(x + i) / 8] + above[x + i], tables);
+      }
+    }
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int i = x; i < rows.out.width; ++i) {
+      CorrectGreyOne(rows, row * rows.out.stride + i, least[i / 8] + above[i], tables);
+    }
+  }
+}
+
+RQ_AVX2 void CorrectVignettingGrey(GreyRows rows, const uint8_t* above, const int32_t* least,
+                                   const VignettingTables& tables) {
+  if (rows.out.height == 2) {
+    CorrectGreyRows<2>(rows, above, least, tables);
+  } else {
+    CorrectGreyRows<1>(rows, above, least, tables);
+  }
+}
+
+// The plane's levels: ramps evaluated in arithmetic after the grey luma's lowering, other tables
+// looked up; tinted samples of a group by their own tables.
+RQ_AVX2 void ApplyPlaneTables(const uint8_t* from, const uint8_t* tints, uint8_t* to, size_t count,
+                              const PlaneTables& tables) {
+  LevelRamp ramp;
+  bool arithmetic = RampFromTable(tables.afterLowering, ramp);
+  for (int v = 0; v < 256 && arithmetic; ++v) {
+    const int lowered = static_cast<int>(tables.lowered[v / 32] >> (v % 32) & 1);
+    arithmetic = v - lowered >= 0 && tables.byTint[0][v] == tables.afterLowering[v - lowered];
+  }
+  RampConstants c;
+  const LevelRamp ramps[3] = {ramp, ramp, ramp};
+  if (arithmetic) MakeRampConstants(ramps, c);
+  IntegerLuma lowering{true, {}};
+  std::memcpy(lowering.lowered, tables.lowered, sizeof lowering.lowered);
+  const LoweredLookup lowered = MakeLoweredLookup(lowering);
+  ByteTable table;
+  if (!arithmetic) MakeByteTable(tables.byTint[0], table);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i v = Load(from + i);
+    __m256i out = arithmetic ? RampVector(GreyLuma(lowered, v), c, 0) : LookUp(table, v);
+    if (tints != nullptr) {
+      const __m256i codes = Load(tints + i);
+      auto tinted = ~static_cast<uint32_t>(
+          _mm256_movemask_epi8(_mm256_cmpeq_epi8(codes, _mm256_setzero_si256())));
+      if (tinted != 0) {
+        alignas(32) uint8_t result[32];
+        Store(result, out);
+        for (; tinted != 0; tinted &= tinted - 1) {
+          const size_t j = i + static_cast<size_t>(__builtin_ctz(tinted));
+          result[j - i] = tables.byTint[tints[j]][from[j]];
+        }
+        out = Load(result);
+      }
+    }
+    Store(to + i, out);
+  }
+  for (; i < count; ++i) to[i] = tables.byTint[tints != nullptr ? tints[i] : 0][from[i]];
+}
+
+RQ_AVX2 void InvertBytes(uint8_t* bytes, size_t count) {
+  const __m256i ones = _mm256_set1_epi8(-1);
+  size_t i = 0;
+  for (; i + 32 <= count; i += 32) Store(bytes + i, _mm256_xor_si256(Load(bytes + i), ones));
+  for (; i < count; ++i) bytes[i] = static_cast<uint8_t>(~bytes[i]);
+}
+
+constexpr Bytes32 kReverseLanes = MakeShuffle([](int i) { return 15 - i % 16; });
+
+RQ_AVX2 void ReverseBytes(const uint8_t* from, uint8_t* to, int count) {
+  const __m256i reverse = Load(kReverseLanes.v);
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i v = _mm256_shuffle_epi8(Load(from + count - 32 - i), reverse);
+    Store(to + i, _mm256_permute2x128_si256(v, v, 0x01));
+  }
+  for (; i < count; ++i) to[i] = from[count - 1 - i];
+}
+
+// Sample i of a lane's first four (mask 0) or last four (mask 1) to dword i, three times.
+constexpr Bytes32 kToBgrx0 = MakeShuffle([](int i) { return i % 4 == 3 ? -128 : (i % 16) / 4; });
+constexpr Bytes32 kToBgrx1 =
+    MakeShuffle([](int i) { return i % 4 == 3 ? -128 : 4 + (i % 16) / 4; });
+
+RQ_AVX2 void ExpandGreyToBgrx(const uint8_t* grey, uint8_t* out, int width) {
+  const __m256i m0 = Load(kToBgrx0.v), m1 = Load(kToBgrx1.v);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    // Lane 0 holds samples 0-7, lane 1 samples 8-15.
+    const __m128i g = Load128(grey + x);
+    const __m256i both =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(g), _mm_srli_si128(g, 8), 1);
+    uint8_t* o = out + 4 * x;
+    const __m256i first = _mm256_or_si256(_mm256_shuffle_epi8(both, m0), alpha);
+    const __m256i second = _mm256_or_si256(_mm256_shuffle_epi8(both, m1), alpha);
+    // first: pixels 0-3 | 8-11, second: pixels 4-7 | 12-15.
+    Store(o, _mm256_permute2x128_si256(first, second, 0x20));
+    Store(o + 32, _mm256_permute2x128_si256(first, second, 0x31));
+  }
+  kPortable.expandGreyToBgrx(grey + x, out + 4 * x, width - x);
+}
+
+// Pixels 0-3 of a lane's first 12 bytes to dwords with 0xFF in the fourth byte.
+constexpr Bytes32 kBgrToBgrx =
+    MakeShuffle([](int i) { return i % 4 == 3 ? -128 : (i % 16) / 4 * 3 + i % 4; });
+
+RQ_AVX2 void BgrToBgrx(const uint8_t* bgr, uint8_t* out, int width) {
+  const __m256i m = Load(kBgrToBgrx.v);
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 10 <= width; x += 8) {  // the loads read four bytes past the eight pixels
+    const uint8_t* p = bgr + 3 * x;
+    const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 12),
+                                              reinterpret_cast<const __m128i*>(p));
+    Store(out + 4 * x, _mm256_or_si256(_mm256_shuffle_epi8(bytes, m), alpha));
+  }
+  kPortable.bgrToBgrx(bgr + 3 * x, out + 4 * x, width - x);
+}
+
+RQ_AVX2 void BgrToGrey(Frame bgr, uint8_t* out, ptrdiff_t outStride, const LumaTables& luma) {
+  IntegerLuma unlowered = MakeIntegerLuma(luma);
+  if (!unlowered.usable) {
+    kPortable.bgrToGrey(bgr, out, outStride, luma);
+    return;
+  }
+  // With no lowering, the luma of a grey pixel is its value.
+  std::memset(unlowered.lowered, 0, sizeof unlowered.lowered);
+  for (int row = 0; row < bgr.height; ++row, out += outStride) {
+    const uint8_t* line = bgr.data + row * bgr.stride;
+    int x = 0;
+    for (; x + 34 <= bgr.width; x += 32) {  // the luma reads four bytes past the group
+      Store(out + x, LumaGroup(line + 3 * x, unlowered, luma));
+    }
+    const Frame tail{const_cast<uint8_t*>(line) + 3 * x, bgr.width - x, 1, bgr.stride};
+    kPortable.bgrToGrey(tail, out + x, outStride, luma);
+  }
+}
+
+// The plane's counts as the portable kernel makes them, the tinted pairs found 32 samples at a
+// time.
+RQ_AVX2 void CountGrey(const uint8_t* plane, const uint8_t* tints, size_t count,
+                       GreyCounts& counts) {
+  kPortable.countGrey(plane, nullptr, count, counts);
+  if (tints == nullptr) return;
+  size_t block = 0;
+  for (; block + 32 <= count; block += 32) {
+    const auto tinted = ~static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(Load(tints + block), _mm256_setzero_si256())));
+    // One bit a pair, at its first sample.
+    for (uint32_t pairs = (tinted | tinted >> 1) & 0x55555555u; pairs != 0; pairs &= pairs - 1) {
+      MoveTintedPair(plane, tints, block + static_cast<size_t>(__builtin_ctz(pairs)), counts);
+    }
+  }
+  MoveTintedSamples(plane, tints, block, count, count, counts);
+}
+
 // Sums of absolute differences from zero add 32 bytes into four 64-bit lanes at a time.
 RQ_AVX2 uint64_t SumBytes(const uint8_t* bytes, size_t count) {
   __m256i sums = _mm256_setzero_si256();
@@ -802,9 +1024,11 @@ RQ_AVX2 uint64_t SumBytes(const uint8_t* bytes, size_t count) {
 
 }  // namespace
 
-const KernelSet kAvx2 = {ExpandGreyToBgr,   MirrorRows,         FlipRows,
-                         RotateHalfTurn,    ApplyChannelTables, ApplyGreyTable,
-                         CorrectVignetting, CountHistograms,    SumBytes};
+const KernelSet kAvx2 = {
+    ExpandGreyToBgr, MirrorRows,        FlipRows,        RotateHalfTurn, ApplyChannelTables,
+    ApplyGreyTable,  CorrectVignetting, CountHistograms, SumBytes,       CorrectVignettingGrey,
+    CountGrey,       ApplyPlaneTables,  InvertBytes,     ReverseBytes,   ExpandGreyToBgrx,
+    BgrToBgrx,       BgrToGrey};
 
 }  // namespace imaging::kernels
 

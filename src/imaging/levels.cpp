@@ -1,5 +1,7 @@
 #include "imaging/levels.h"
 
+#include <cstring>
+
 #include "imaging/kernels.h"
 #include "imaging/output_stride.h"
 
@@ -71,6 +73,39 @@ void ApplyLevels(ProcessingContext* context, uint8_t* buffer) {
   CopyTable(context->levelTableGreen, green);
   CopyTable(context->levelTableRed, red);
   kernels::Active().applyChannelTables(frame, blue, green, red);
+}
+
+bool PlaneLevelTables(const ProcessingContext* context, bool monochrome,
+                      kernels::PlaneTables& tables) {
+  std::memset(tables.lowered, 0, sizeof tables.lowered);
+  if (monochrome) {
+    CopyTable(context->levelTableGrey, tables.afterLowering);
+    const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
+    for (int tint = 0; tint < kernels::kTintCodes; ++tint) {
+      for (int v = 0; v < 256; ++v) {
+        const auto red = static_cast<uint8_t>(v);
+        const auto blue = static_cast<uint8_t>(v - ((tint & kernels::kTintBlue) != 0 && v > 0));
+        const auto green = static_cast<uint8_t>(v - ((tint & kernels::kTintGreen) != 0 && v > 0));
+        const uint8_t y = kernels::Luma(luma, blue, green, red);
+        tables.byTint[tint][v] = tables.afterLowering[y];
+        if (tint == 0 && y + 1 == v) tables.lowered[v / 32] |= 1u << (v % 32);
+      }
+    }
+    return true;
+  }
+  uint8_t green[256], red[256];
+  CopyTable(context->levelTableBlue, tables.afterLowering);
+  CopyTable(context->levelTableGreen, green);
+  CopyTable(context->levelTableRed, red);
+  if (std::memcmp(tables.afterLowering, green, 256) != 0 ||
+      std::memcmp(tables.afterLowering, red, 256) != 0) {
+    return false;
+  }
+  // Tinted samples do not stay grey through channel tables; the pipeline never asks for them.
+  for (int tint = 0; tint < kernels::kTintCodes; ++tint) {
+    std::memcpy(tables.byTint[tint], tables.afterLowering, 256);
+  }
+  return true;
 }
 
 }  // namespace imaging

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "imaging/context_settings.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
 #include "imaging/output_stride.h"
+#include "imaging/pipeline_buffers.h"
 
 namespace imaging {
 
@@ -181,13 +183,12 @@ void RequestHistogram(ProcessingContext* context, HistogramCallback callback, vo
   if (context != nullptr) context->histogramRequest.Arm(callback, argument);
 }
 
-void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer) {
-  kernels::HistogramCounts counts{};
+namespace {
+
+// Grey pixels add to red, green and blue at their value and to the grey histogram at their luma;
+// then every histogram becomes fractions of the pixel count, kept and published.
+void FinishHistograms(ProcessingContext* context, kernels::HistogramCounts& counts) {
   const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
-  const kernels::Frame frame{const_cast<uint8_t*>(buffer), context->outputWidth,
-                             context->outputHeight, OutputStride(context->outputWidth)};
-  kernels::Active().countHistograms(frame, luma, counts);
-  // Grey pixels add to red, green and blue at their value and to the grey histogram at their luma.
   for (int v = 0; v < 256; ++v) {
     const auto u = static_cast<uint8_t>(v);
     counts.luma[kernels::Luma(luma, u, u, u)] += counts.greyPixels[v];
@@ -205,6 +206,59 @@ void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer) {
   }
   context->publishedHistograms.Publish(context->histGrey, context->histRed, context->histGreen,
                                        context->histBlue);
+}
+
+// The plane's counts as pixel counts, emptied again for the next frame. A pair adds to both of its
+// values; a tinted sample is the pixel its tint code describes.
+void ResolveGreyCounts(const kernels::LumaTables& luma, kernels::GreyCounts& grey,
+                       kernels::HistogramCounts& counts) {
+  for (int first = 0; first < 256; ++first) {
+    const uint32_t* pairs = grey.pairs + 256 * first;
+    uint32_t sum = 0;
+    for (int second = 0; second < 256; ++second) {
+      sum += pairs[second];
+      counts.greyPixels[second] += pairs[second];
+    }
+    counts.greyPixels[first] += sum;
+  }
+  for (int key = 0; key < 256 * kernels::kTintCodes; ++key) {
+    const uint32_t n = grey.single[key];
+    const auto red = static_cast<uint8_t>(key >> 2);
+    const int tint = key & 3;
+    if (tint == 0) {
+      counts.greyPixels[red] += n;
+      continue;
+    }
+    const auto blue = static_cast<uint8_t>(red - ((tint & kernels::kTintBlue) != 0 ? 1 : 0));
+    const auto green = static_cast<uint8_t>(red - ((tint & kernels::kTintGreen) != 0 ? 1 : 0));
+    counts.luma[kernels::Luma(luma, blue, green, red)] += n;
+    counts.blue[blue] += n;
+    counts.green[green] += n;
+    counts.red[red] += n;
+  }
+  std::memset(&grey, 0, sizeof grey);
+}
+
+}  // namespace
+
+void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer) {
+  kernels::HistogramCounts counts{};
+  const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
+  const kernels::Frame frame{const_cast<uint8_t*>(buffer), context->outputWidth,
+                             context->outputHeight, OutputStride(context->outputWidth)};
+  kernels::Active().countHistograms(frame, luma, counts);
+  FinishHistograms(context, counts);
+}
+
+void ComputeGreyHistograms(ProcessingContext* context, const uint8_t* plane, const uint8_t* tints) {
+  kernels::GreyCounts& grey = *context->pipelineBuffers->greyCounts;
+  const size_t samples =
+      static_cast<size_t>(context->outputWidth) * static_cast<size_t>(context->outputHeight);
+  kernels::Active().countGrey(plane, tints, samples, grey);
+  kernels::HistogramCounts counts{};
+  const kernels::LumaTables luma{context->lumaRed, context->lumaGreen, context->lumaBlue};
+  ResolveGreyCounts(luma, grey, counts);
+  FinishHistograms(context, counts);
 }
 
 namespace {

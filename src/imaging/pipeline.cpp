@@ -1,41 +1,33 @@
 #include "imaging/pipeline.h"
 
-#include "imaging/frame_geometry.h"
-#include "imaging/levels.h"
-#include "imaging/measurement.h"
-#include "imaging/vignetting.h"
+#include "imaging/colour_path.h"
+#include "imaging/frame_steps.h"
+#include "imaging/grey_path.h"
 
 namespace imaging {
 
 int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output) {
+  return RunPipeline(context, raw, output, OutputFormat::kBgr24);
+}
+
+int RunPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output,
+                OutputFormat format) {
   if (context == nullptr) return 0;
-  ExpandGreyToBgr(context, raw, output);
-  if (context->vignettingEnable != 0 && context->distanceIndex != nullptr &&
-      context->vignettingGain != nullptr) {
-    CorrectVignetting(context, output);
+  FrameSteps steps;
+  ReadFrameSteps(context, steps);
+  if (steps.KeepsGrey()) {
+    RunGreyPath(context, raw, steps, format, output);
+    return 1;
   }
-  HistogramCallback callback = nullptr;
-  void* argument = nullptr;
-  if (context->histogramRequest.Take(callback, argument)) {
-    ComputeHistograms(context, output);
-    if (callback != nullptr) {
-      callback(context->histGrey, context->histRed, context->histGreen, context->histBlue,
-               argument);
-    }
-  }
-  if (LevelsActive(context)) ApplyLevels(context, output);
-  if (context->showAERect != 0) OverlayAERect(context, output);
-  const int32_t flags = context->flipFlags;
-  const bool mirror = (flags & kFlipMirror) != 0;
-  const bool flip = (flags & kFlipVertical) != 0;
-  if (mirror && flip) {
-    MirrorAndFlip(context->outputWidth, context->outputHeight, output);
-  } else if (mirror) {
-    MirrorHorizontal(context->outputWidth, context->outputHeight, output);
-  } else if (flip) {
-    FlipVertical(context->outputWidth, context->outputHeight, output);
-  }
-  return 1;
+  return RunColourPath(context, raw, steps, format, output) ? 1 : 0;
+}
+
+int RunColourPipeline(ProcessingContext* context, const uint8_t* raw, uint8_t* output,
+                      OutputFormat format) {
+  if (context == nullptr) return 0;
+  FrameSteps steps;
+  ReadFrameSteps(context, steps);
+  return RunColourPath(context, raw, steps, format, output) ? 1 : 0;
 }
 
 }  // namespace imaging

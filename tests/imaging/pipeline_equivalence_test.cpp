@@ -6,7 +6,6 @@
 #include <random>
 #include <vector>
 
-#include "context_fixture.h"
 #include "imaging/frame_geometry.h"
 #include "imaging/kernels.h"
 #include "imaging/levels.h"
@@ -15,6 +14,7 @@
 #include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
 #include "imaging/vignetting.h"
+#include "kernel_level_fixture.h"
 #include "reference_steps.h"
 
 using namespace imaging;  // the room under test
@@ -25,19 +25,8 @@ struct Size {
   int32_t width, height;
 };
 
-class PipelineEquivalence : public ContextTest {
+class PipelineEquivalence : public KernelLevelTest {
  protected:
-  void TearDown() override {
-    kernels::UseLevel(kernels::BestLevel());
-    ContextTest::TearDown();
-  }
-
-  std::vector<kernels::Level> Levels() const {
-    std::vector<kernels::Level> levels = {kernels::Level::kPortable};
-    if (kernels::BestLevel() == kernels::Level::kAvx2) levels.push_back(kernels::Level::kAvx2);
-    return levels;
-  }
-
   // Grey noise with flat patches, as a camera delivers; or colour noise with some grey pixels.
   static std::vector<uint8_t> RandomBytes(std::mt19937& random, size_t count) {
     std::vector<uint8_t> bytes(count);

@@ -1,5 +1,6 @@
 #include "reference_steps.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace imaging::reference {
@@ -20,6 +21,11 @@ uint8_t Luma(const ProcessingContext& c, uint8_t b, uint8_t g, uint8_t r) {
 
 }  // namespace
 
+int32_t DistanceIndex(const ProcessingContext& c, int32_t x, int32_t y) {
+  const double dx = c.rawWidth / 2 - x, dy = c.rawHeight / 2 - y;
+  return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+}
+
 void ExpandGreyToBgr(const ProcessingContext& c, const uint8_t* raw, uint8_t* output) {
   for (int32_t r = 0; r < c.outputHeight; ++r) {
     for (int32_t x = 0; x < c.outputWidth; ++x) {
@@ -33,7 +39,7 @@ void CorrectVignetting(const ProcessingContext& context, uint8_t* buffer) {
   for (int32_t r = 0; r < context.outputHeight; ++r) {
     for (int32_t x = 0; x < context.outputWidth; ++x) {
       uint8_t* p = buffer + r * Stride(context.outputWidth) + 3 * x;
-      const double k = context.vignettingGain[context.distanceIndex[r * context.outputWidth + x]];
+      const double k = context.vignettingGain[DistanceIndex(context, x, r)];
       const double B = p[0], G = p[1], R = p[2];
       const double c = 18.6304 * k, g = 0.29901792 * k, d = 0.58697404 * k, b = 0.11399476 * k;
       const double e = G * (d - 0.58701);

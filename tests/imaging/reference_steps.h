@@ -8,6 +8,8 @@
 
 namespace imaging::reference {
 
+// The distance of pixel (x, y) from the frame's centre, truncated: its vignetting gain's index.
+int32_t DistanceIndex(const ProcessingContext& context, int32_t x, int32_t y);
 void ExpandGreyToBgr(const ProcessingContext& context, const uint8_t* raw, uint8_t* output);
 void CorrectVignetting(const ProcessingContext& context, uint8_t* buffer);
 void ApplyLevels(const ProcessingContext& context, uint8_t* buffer);

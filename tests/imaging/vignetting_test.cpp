@@ -7,6 +7,7 @@
 #include "context_fixture.h"
 #include "imaging/output_stride.h"
 #include "imaging/pipeline.h"
+#include "reference_steps.h"
 
 using namespace imaging;  // the room under test
 
@@ -19,9 +20,9 @@ TEST_F(Vignetting, DistanceIndexRunsFromCentreToCorner) {
   ASSERT_TRUE(context);
   EXPECT_EQ(VignettingIndexCount(kWidth, kHeight), 851);
   SetVignettingEnable(context.get(), 1);
-  EXPECT_EQ(context->distanceIndex[0], 851) << "corner (0, 0)";
-  EXPECT_EQ(context->distanceIndex[512 * kWidth + 680], 0) << "centre (680, 512)";
-  EXPECT_EQ(context->distanceIndex[kWidth - 1], 850) << "corner (1359, 0)";
+  EXPECT_EQ(reference::DistanceIndex(*context, 0, 0), 851) << "corner (0, 0)";
+  EXPECT_EQ(reference::DistanceIndex(*context, 680, 512), 0) << "centre (680, 512)";
+  EXPECT_EQ(reference::DistanceIndex(*context, 1359, 0), 850) << "corner (1359, 0)";
 }
 
 TEST_F(Vignetting, GainsFollowAmountAndMidPoint) {

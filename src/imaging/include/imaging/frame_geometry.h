@@ -15,6 +15,8 @@ void RepairFaultPixels(ProcessingContext* context, uint8_t* raw);
 void ExpandGreyToBgr(const ProcessingContext* context, const uint8_t* raw, uint8_t* output);
 // Inverts the auto-exposure rectangle on three of every four frames.
 void OverlayAERect(ProcessingContext* context, uint8_t* output);
+// The same on a grey plane of outputWidth bytes a row.
+void OverlayAERectGrey(ProcessingContext* context, uint8_t* plane);
 void MirrorHorizontal(int32_t width, int32_t height, uint8_t* output);
 void FlipVertical(int32_t width, int32_t height, uint8_t* output);
 // MirrorHorizontal and FlipVertical in one pass over the frame.

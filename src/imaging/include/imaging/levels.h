@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "imaging/kernels.h"
 #include "imaging/processing_context.h"
 
 namespace imaging {
@@ -18,5 +19,11 @@ bool LevelsActive(const ProcessingContext* context);
 // Pipeline step on the BGR24 output frame: per channel, or through the grey value when
 // `monochrome` is set.
 void ApplyLevels(ProcessingContext* context, uint8_t* buffer);
+// The levels of a grey plane as one table per tint code (kernels::TintOf): entry v of table t is
+// what ApplyLevels makes of the pixel that v and t describe, which is grey again. False when the
+// levels would colour a grey pixel: per-channel tables that differ. `monochrome` chooses the path
+// as the context's flag does for ApplyLevels.
+bool PlaneLevelTables(const ProcessingContext* context, bool monochrome,
+                      kernels::PlaneTables& tables);
 
 }  // namespace imaging

@@ -22,6 +22,9 @@ void RequestHistogram(ProcessingContext* context, HistogramCallback callback, vo
 // Pipeline step: the four histograms of the BGR24 frame as fractions of the pixel count, kept in
 // the context for the callback and published for other threads. Streaming thread.
 void ComputeHistograms(ProcessingContext* context, const uint8_t* buffer);
+// The same histograms of a grey plane of outputWidth x outputHeight samples, each the pixel its
+// tint code describes where `tints` is not null (kernels::TintOf), else a grey pixel.
+void ComputeGreyHistograms(ProcessingContext* context, const uint8_t* plane, const uint8_t* tints);
 // Sets one level range, the same for all four channels, from the last published histograms. Any
 // thread, also while the streaming thread computes new ones.
 void AutoLevelRange(ProcessingContext* context);

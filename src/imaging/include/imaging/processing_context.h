@@ -35,6 +35,7 @@ template <typename T>
 using Shared = platform::Relaxed<T>;
 
 struct VignettingCache;
+struct PipelineBuffers;
 
 struct ProcessingContext {
   Shared<int32_t> autoExposureEnable;
@@ -84,10 +85,10 @@ struct ProcessingContext {
   Shared<AutoExposureHandler> aeHandler;
   Shared<void*> aeHandlerArg;
   HistogramRequest histogramRequest;  // its callback gets histGrey, histRed, histGreen, histBlue
-  int32_t* distanceIndex;             // owned, rawWidth x rawHeight entries
   Shared<double>* vignettingGain;     // owned, n + 1 entries
   // Owned: per-pixel-value outputs derived from vignettingGain by the step that applies them.
   VignettingCache* vignettingCache;
+  PipelineBuffers* pipelineBuffers;  // owned: the frame path's working memory
   // The streaming thread's own histograms, which the histogram callback receives; other threads
   // read the copies published after each computation.
   double histGrey[256];
