@@ -3,6 +3,11 @@
 # against the simulated kernel driver, and reports the CPU per frame that Wine's server and the
 # driver host processes spend on the driver path besides the benchmark's own. Needs a built
 # windows preset; the benchmark reads a fixed 2000 frames through the driver.
+#
+#   tools/bench-driver.sh
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,11 @@
 # Runs the module benchmark under Wine: registers the test module (one unpaced simulated camera)
 # in a prefix of its own, measures samples per second and CPU per sample through Wine's filter
 # graph into the Sample Grabber, and unregisters the module again. Needs a built windows preset.
+#
+#   tools/bench-module.sh [BENCHMARK ARGS...]
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,11 @@
 # Runs the imaging benchmarks of both Windows builds under Wine, x64 first, then x86, in a Wine
 # prefix of their own (the benchmarks keep their settings there). Needs built windows and
 # windows-x86 presets; arguments go to both benchmark programs (e.g. --benchmark_filter=Pipeline).
+#
+#   tools/bench-windows.sh [BENCHMARK ARGS...]
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Fails, naming the files, when a tracked C or C++ source differs from what clang-format makes of
 # it with the repository's .clang-format. `clang-format -i FILE` fixes a file.
+#
+#   tools/check-format.sh
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -4,6 +4,11 @@
 # tools/wine-run.sh (exit codes, pipes, parallel first boot, stale state, stop, both
 # bitnesses in one prefix, a module of each bitness registered side by side).
 # Prints the per-run wine start-up time once the prefix is up.
+#
+#   tools/check-wine.sh
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

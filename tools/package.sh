@@ -7,6 +7,9 @@
 # Builds the module and the program of the windows and windows-x86 presets first (--no-build takes
 # them as they are built, from build/windows and build/windows-x86 or the folders given) and writes DIR/rq5500-VERSION-windows.zip (DIR: build/package), printing
 # its path. The archive holds one folder, rq5500-VERSION, so that it unpacks into a folder of its own.
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -5,6 +5,9 @@
 # module is installed. Builds the windows preset's page gallery first.
 #
 #   tools/page-screenshots.sh
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +31,8 @@ tools/wine-run.sh --prefix "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v 
 display=:$(cat "$prefix.run/xvfb.display")
 
 mkdir -p docs
+# Without the time of writing in the file, the same picture gives the same bytes on every run.
+same_bytes=(-define png:exclude-chunks=date,time)
 shots=0
 coproc GALLERY { tools/wine-run.sh --prefix "$prefix" "$gallery"; }
 # Bash forgets the name once the gallery has ended.
@@ -41,13 +46,14 @@ while read -r word name left top right bottom title <&"${GALLERY[0]}"; do
     page)
       picture=docs/page-$name.png
       xwd -root -silent -display "$display" |
-        convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$picture"
+        convert xwd:- -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+          "${same_bytes[@]}" "$picture"
       ;;
     dialog)
       # Wine gives a modal dialog a window of its own that a picture of the whole screen leaves
       # black: the dialog's window is taken by itself.
       picture=docs/$name.png
-      xwd -name "$title" -silent -display "$display" | convert xwd:- "$picture"
+      xwd -name "$title" -silent -display "$display" | convert xwd:- "${same_bytes[@]}" "$picture"
       ;;
     *) continue ;;
   esac

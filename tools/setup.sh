@@ -9,6 +9,11 @@
 #   mingw64/include, mingw64/lib   cross-built headers and static libraries, x64
 #   mingw32/include, mingw32/lib   the same for x86
 #   src/                           fetched source packages (kept for reference)
+#
+#   tools/setup.sh
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 
 log() { printf 'setup: %s\n' "$*"; }

@@ -4,6 +4,11 @@
 # optimised host build (which also builds the benchmarks), and the Windows builds for x64 and x86
 # under Wine. Stops at the first failure, and fails when a test left anything in the user's home or
 # config folder.
+#
+#   tools/test.sh
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -19,6 +19,9 @@
 # wine system processes started by the session's first (no-op) process. All of them run in their own
 # session with stdio on log files, so none keeps the caller's pipes open; CI
 # and ctest wait for EOF on those pipes. State and logs live in DIR.run/.
+
+# shellcheck source=tools/lib/script_help.sh
+. "$(dirname "$0")/lib/script_help.sh"
 set -euo pipefail
 
 die() { printf 'wine-run: %s\n' "$*" >&2; exit 125; }

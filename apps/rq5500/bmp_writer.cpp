@@ -24,7 +24,7 @@ bool WriteBmp(std::FILE* file, uint32_t width, uint32_t height, size_t stride,
     return false;
   }
   const uint64_t imageBytes = uint64_t{stride} * height;
-  const uint64_t fileBytes = kFileHeaderBytes + kInfoHeaderBytes + imageBytes;
+  const uint64_t fileBytes = BmpFileBytes(height, stride);
   if (fileBytes > UINT32_MAX) return false;
 
   uint8_t header[kFileHeaderBytes + kInfoHeaderBytes];
@@ -55,6 +55,10 @@ bool WriteBmp(std::FILE* file, uint32_t width, uint32_t height, size_t stride,
     if (padding > 0 && std::fwrite(zero, 1, padding, file) != padding) return false;
   }
   return std::fflush(file) == 0;
+}
+
+uint64_t BmpFileBytes(uint32_t height, size_t stride) {
+  return kFileHeaderBytes + kInfoHeaderBytes + uint64_t{stride} * height;
 }
 
 }  // namespace cli

@@ -12,5 +12,7 @@ namespace cli {
 // fails or the sizes do not fit.
 bool WriteBmp(std::FILE* file, uint32_t width, uint32_t height, size_t stride,
               const uint8_t* bottomUpBgr);
+// The size of the file that WriteBmp writes for a frame of that height and stride.
+uint64_t BmpFileBytes(uint32_t height, size_t stride);
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/link_protocol.h"
 #include "engine/plhlper.h"
 #include "options.h"
 
@@ -21,12 +22,27 @@ constexpr const wchar_t* kProgramSettingsKeyPath = L"Software\\Kelvaro\\RQ5500\\
 constexpr const wchar_t* kProgramSettingsSection = L"rq5500";
 constexpr const wchar_t* kProgramSettingsFileSpec = L"Kelvaro\\RQ5500";
 
-// The command line of a camera command: --help, the command's own options, and last the simulated
-// cameras in builds that use them.
+// What a camera command does with the camera: list the attached ones, or read frames from one.
+enum class CameraUse { kLists, kReadsFrames };
+
+// No --camera: the first attached camera.
+constexpr uint32_t kFirstCamera = UINT32_MAX;
+
+// The instance numbers of the attached cameras, ascending.
+struct CameraInstances {
+  uint16_t numbers[device::kInstanceCount] = {};
+  int count = 0;
+};
+// The cameras that the program's own device link sees.
+CameraInstances OwnCameraInstances();
+
+// The command line of a camera command: --help, the command's own options, the camera to read
+// from (--camera, for commands that read frames), and last the simulated cameras in builds that
+// use them.
 class CameraCommandLine {
  public:
   // usage: what --help prints above the options.
-  explicit CameraCommandLine(const char* usage);
+  CameraCommandLine(const char* usage, CameraUse use);
   CameraCommandLine(const CameraCommandLine&) = delete;
   CameraCommandLine& operator=(const CameraCommandLine&) = delete;
 
@@ -37,11 +53,21 @@ class CameraCommandLine {
   std::optional<int> Parse(const std::vector<std::string>& args);
   // Attaches the simulated cameras the line asked for; the exit code when it was wrong.
   std::optional<int> AttachCameras() const;
+  // The instance --camera chose, or kFirstCamera.
+  uint32_t Camera() const { return camera_; }
+  // Whether the chosen camera (without --camera, any camera) is among those attached.
+  bool CameraAttached(const CameraInstances& attached) const;
+  // The exit code, with the reason said, when the chosen camera is not among those attached.
+  std::optional<int> CheckCamera(const CameraInstances& attached) const;
+  // The instance string that chooses the camera ("vexlo-3-7141"); empty for the first one.
+  std::wstring InstanceString() const;
 
  private:
   const char* usage_;
+  const CameraUse use_;
   Options options_;
   bool help_ = false;
+  uint32_t camera_ = kFirstCamera;
   std::string simulatedInstances_ = "0";
   bool simulatedUnpaced_ = false;
 };
@@ -55,6 +81,7 @@ struct SensorSettings {
   uint32_t level = kDefaultFrameRateLevel;
 };
 // Declares --exposure, --gain and --level; startingPoint says auto exposure may move the first two.
+// The level's help gives the frame rate of each level.
 void DeclareSensorOptions(Options& options, SensorSettings& settings, bool startingPoint);
 
 }  // namespace cli

@@ -1,4 +1,4 @@
-// rq5500 capture: runs the camera engine on the first camera, turns frames into colour output as
+// rq5500 capture: runs the camera engine on the chosen camera, turns frames into colour output as
 // asked, and keeps the last one as BMP or PNG.
 #include <cstdint>
 #include <memory>
@@ -46,9 +46,10 @@ int Stream(CommUsbRq5500& engine, uint32_t frames, std::vector<uint8_t>& raw,
 
 int RunCapture(const std::vector<std::string>& args) {
   CameraCommandLine line(
-      "Usage: rq5500 capture --out FILE.bmp|FILE.png [OPTIONS]\n\n"
-      "Streams frames from the first camera through the camera engine and writes the last\n"
-      "output frame.");
+      "Usage: rq5500 capture --out FILE [OPTIONS]\n\n"
+      "Streams frames from the camera through the camera engine and writes the last output\n"
+      "frame as BMP or PNG.",
+      CameraUse::kReadsFrames);
   CaptureSettings settings;
   std::optional<OutputFile> file;
   if (const std::optional<int> done =
@@ -59,6 +60,8 @@ int RunCapture(const std::vector<std::string>& args) {
   auto engine = std::make_unique<CommUsbRq5500>(
       kProgramSettingsKeyPath, kProgramSettingsSection, kProgramSettingsFileSpec,
       static_cast<uint8_t>(settings.sensor.level), nullptr, nullptr);
+  const std::wstring instance = line.InstanceString();
+  if (!instance.empty()) engine->SelectInstance(instance.c_str());
   if (!engine->Start()) {
     const bool opened = engine->IsOpen();
     engine->Stop();
@@ -72,8 +75,9 @@ int RunCapture(const std::vector<std::string>& args) {
   if (code == kExitOk) PrintStatistics(*engine);
   engine->Stop();
   if (code != kExitOk) return code;
-  if (!file->Finish(WriteOutputFrame(file->Get(), settings.format, output.data()))) {
-    return Fail(kExitFailure, "cannot write " + settings.out);
+  if (!file->Write(
+          [&](std::FILE* out) { return WriteOutputFrame(out, settings.format, output.data()); })) {
+    return Fail(kExitFailure, file->FailureMessage());
   }
   return kExitOk;
 }

@@ -1,6 +1,7 @@
 #include "capture_options.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 #include "bmp_writer.h"
@@ -13,15 +14,8 @@
 namespace cli {
 namespace {
 
-bool EndsWith(const std::string& text, const char* suffix) {
-  const std::string tail(suffix);
-  if (text.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    const char c = text[text.size() - tail.size() + i];
-    if (std::tolower(static_cast<unsigned char>(c)) != tail[i]) return false;
-  }
-  return true;
-}
+constexpr auto kWidth = static_cast<int32_t>(device::kFrameWidth);
+constexpr size_t kBgrSamples = 3;
 
 // A decimal number in -100..100 (the correction's amount in the cosine-fourth law).
 bool ParseAmount(const std::string& text, double& out) {
@@ -37,37 +31,27 @@ bool ParseAmount(const std::string& text, double& out) {
 
 void DeclareCaptureOptions(Options& options, CaptureSettings& settings) {
   options.Unsigned("--frames", &settings.frames, 1, 1000000, "frames to capture (default 10)");
-  options.Text("--out", &settings.out,
-               "BMP or PNG file for the last frame, by extension (required)");
+  options.Text("--out", &settings.out, "FILE",
+               "BMP or PNG file for the last frame, by its extension (required)");
   DeclareSensorOptions(options, settings.sensor, true);
-  options.Text("--auto-exposure", &settings.autoExposure, "on or off (default on)");
+  options.Text("--auto-exposure", &settings.autoExposure, "on|off", "auto exposure (default on)");
   options.Unsigned("--target", &settings.target, imaging::kMinAutoExposureTarget, 255,
                    "auto-exposure target level (default 120)");
   options.Flag("--hflip", &settings.hflip, "mirror each row");
   options.Flag("--vflip", &settings.vflip, "turn the picture upside down");
-  options.Text("--levels", &settings.levels,
-               "input range LOW,HIGH stretched to 0..255 (default 0,255)");
-  options.Text("--vignetting", &settings.vignetting,
+  options.Text("--levels", &settings.levels, "LOW,HIGH",
+               "input range stretched to 0..255 (default 0,255)");
+  options.Text("--vignetting", &settings.vignetting, "AMOUNT",
                "vignetting correction: 0.5 brightens the corners, -0.5 darkens them (default 0: "
                "off)");
-  options.Text(
-      "--rect", &settings.rect,
-      "auto-exposure measuring rectangle LEFT,TOP,RIGHT,BOTTOM in pixels from the top left");
+  options.Text("--rect", &settings.rect, "LEFT,TOP,RIGHT,BOTTOM",
+               "auto-exposure measuring rectangle in pixels from the top left");
 }
 
 bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
-  if (s.out.empty()) {
-    error = "option --out FILE.bmp or FILE.png is required";
-    return false;
-  }
-  if (EndsWith(s.out, ".bmp")) {
-    s.format = ImageFormat::Bmp;
-  } else if (EndsWith(s.out, ".png")) {
-    s.format = ImageFormat::Png;
-  } else {
-    error = "option --out needs a file name ending in .bmp or .png, not '" + s.out + "'";
-    return false;
-  }
+  size_t format = 0;
+  if (!ChooseByExtension(s.out, {".bmp", ".png"}, format, error)) return false;
+  s.format = format == 0 ? ImageFormat::Bmp : ImageFormat::Png;
   if (s.autoExposure != "on" && s.autoExposure != "off") {
     error = "option --auto-exposure needs on or off, not '" + s.autoExposure + "'";
     return false;
@@ -107,15 +91,20 @@ std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
   if (!InterpretCaptureSettings(settings, error)) return Fail(kExitUsage, error);
   if (const std::optional<int> done = line.AttachCameras()) return done;
   file.emplace(settings.out);
-  if (!file->Open()) return Fail(kExitFailure, "cannot write " + settings.out);
-  if (check == CameraCheck::kOwnLink && IsDevicePresent() == 0) {
-    return Fail(kExitFailure, "no camera attached");
+  if (!file->Open(OutputFrameFileBound(settings.format))) {
+    return Fail(kExitFailure, file->FailureMessage());
   }
+  if (check == CameraCheck::kOwnLink) return line.CheckCamera(OwnCameraInstances());
   return std::nullopt;
 }
 
+uint64_t OutputFrameFileBound(ImageFormat format) {
+  return format == ImageFormat::Png
+             ? PngFileBound(device::kFrameWidth, device::kFrameHeight, kBgrSamples)
+             : BmpFileBytes(device::kFrameHeight, imaging::OutputStride(kWidth));
+}
+
 bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output) {
-  constexpr auto kWidth = static_cast<int32_t>(device::kFrameWidth);
   const size_t stride = imaging::OutputStride(kWidth);
   return format == ImageFormat::Png
              ? WritePng(file, device::kFrameWidth, device::kFrameHeight, stride, output)

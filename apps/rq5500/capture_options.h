@@ -46,12 +46,15 @@ bool InterpretCaptureSettings(CaptureSettings& settings, std::string& error);
 // that the command streams through (the module's cameras are the ones that count there).
 enum class CameraCheck { kOwnLink, kLeftToTheModule };
 // What capture and stream do before they touch the camera: declare and parse their options,
-// attach the simulated cameras, open the output file (so that an unwritable path fails at once)
-// and, with kOwnLink, see that a camera is there. The exit code when the command is done already.
+// attach the simulated cameras, open the output file (so that an unwritable path or a full disk
+// fails at once) and, with kOwnLink, see that the chosen camera is there. The exit code when the
+// command is done already.
 std::optional<int> PrepareCaptureCommand(CameraCommandLine& line,
                                          const std::vector<std::string>& args,
                                          CaptureSettings& settings, std::optional<OutputFile>& file,
                                          CameraCheck check);
+// The most bytes the picture of one output frame takes in the format.
+uint64_t OutputFrameFileBound(ImageFormat format);
 // Writes one bottom-up BGR24 output frame of the camera's size; false when a write failed.
 bool WriteOutputFrame(std::FILE* file, ImageFormat format, const uint8_t* output);
 

@@ -10,7 +10,7 @@ const std::vector<Command>& AllCommands() {
   // Commands join this table as the camera link and the engine gain them.
   static const std::vector<Command> commands = {
       {"list", "list the attached cameras", RunList},
-      {"raw", "read raw frames and save the last one as PGM", RunRaw},
+      {"raw", "read raw frames and save the last one as a grey PGM or PNG picture", RunRaw},
       {"capture", "stream frames through the camera engine and save the last as BMP or PNG",
        RunCapture},
       {"stream",
@@ -21,8 +21,10 @@ const std::vector<Command>& AllCommands() {
   return commands;
 }
 
+std::string ErrorLine(const std::string& message) { return "rq5500: " + message; }
+
 int Fail(int code, const std::string& message) {
-  std::fprintf(stderr, "rq5500: %s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", ErrorLine(message).c_str());
   return code;
 }
 

@@ -19,7 +19,9 @@ struct Command {
 // Every command, in the order --help lists them.
 const std::vector<Command>& AllCommands();
 
-// Prints "rq5500: message" as one line on the error stream and returns code.
+// "rq5500: message", the form of every line the program writes on the error stream.
+std::string ErrorLine(const std::string& message);
+// Prints ErrorLine(message) on the error stream and returns code.
 int Fail(int code, const std::string& message);
 
 }  // namespace cli

@@ -12,7 +12,11 @@
 namespace cli {
 
 int RunList(const std::vector<std::string>& args) {
-  CameraCommandLine line("Usage: rq5500 list [OPTIONS]\n\nLists the attached cameras.");
+  CameraCommandLine line(
+      "Usage: rq5500 list [OPTIONS]\n\n"
+      "Lists the attached cameras, one instance string a line; --camera N of the other commands\n"
+      "takes the number in the middle.",
+      CameraUse::kLists);
   if (const std::optional<int> done = line.Parse(args)) return *done;
   if (const std::optional<int> done = line.AttachCameras()) return *done;
 

@@ -1,20 +1,21 @@
 #include "options.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace cli {
 
 void Options::Flag(const char* name, bool* out, const char* help) {
-  options_.push_back({name, Kind::Flag, out, 0, 0, help});
+  options_.push_back({name, Kind::Flag, out, 0, 0, "", help});
 }
 
 void Options::Unsigned(const char* name, uint32_t* out, uint32_t min, uint32_t max,
                        const char* help) {
-  options_.push_back({name, Kind::Unsigned, out, min, max, help});
+  options_.push_back({name, Kind::Unsigned, out, min, max, "N", help});
 }
 
-void Options::Text(const char* name, std::string* out, const char* help) {
-  options_.push_back({name, Kind::Text, out, 0, 0, help});
+void Options::Text(const char* name, std::string* out, const char* placeholder, const char* help) {
+  options_.push_back({name, Kind::Text, out, 0, 0, placeholder, help});
 }
 
 const Options::Option* Options::Find(const std::string& name) const {
@@ -71,8 +72,7 @@ std::string Options::Describe() const {
   std::string text;
   for (const Option& option : options_) {
     std::string left = "  " + option.name;
-    if (option.kind == Kind::Unsigned) left += " N";
-    if (option.kind == Kind::Text) left += " TEXT";
+    if (!option.placeholder.empty()) left += " " + option.placeholder;
     if (left.size() < 24) left.resize(24, ' ');
     text += left + " " + option.help + "\n";
   }
@@ -102,6 +102,37 @@ bool ParseUnsignedList(const std::string& text, size_t count, uint32_t min, uint
     start = comma + 1;
   }
   return true;
+}
+
+namespace {
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    const char c = text[text.size() - suffix.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ChooseByExtension(const std::string& out, const std::vector<const char*>& extensions,
+                       size_t& chosen, std::string& error) {
+  std::string named;
+  for (size_t i = 0; i < extensions.size(); ++i) {
+    if (!out.empty() && EndsWithIgnoringCase(out, extensions[i])) {
+      chosen = i;
+      return true;
+    }
+    named += (i == 0                       ? ""
+              : i + 1 == extensions.size() ? " or "
+                                           : ", ") +
+             std::string(extensions[i]);
+  }
+  error = out.empty() ? "option --out FILE is required (a " + named + " file)"
+                      : "option --out needs a file name ending in " + named + ", not '" + out + "'";
+  return false;
 }
 
 }  // namespace cli

@@ -12,11 +12,12 @@ class Options {
  public:
   void Flag(const char* name, bool* out, const char* help);
   void Unsigned(const char* name, uint32_t* out, uint32_t min, uint32_t max, const char* help);
-  void Text(const char* name, std::string* out, const char* help);
+  // placeholder: how the help names the value ("FILE", "LOW,HIGH").
+  void Text(const char* name, std::string* out, const char* placeholder, const char* help);
 
   // Parses args (the command's own, after its name); on failure returns false and sets error.
   bool Parse(const std::vector<std::string>& args, std::string& error) const;
-  // One line per option, for --help.
+  // One line per option, for --help: the name, its value's placeholder and the help.
   std::string Describe() const;
 
  private:
@@ -27,6 +28,7 @@ class Options {
     void* out;
     uint32_t min;
     uint32_t max;
+    std::string placeholder;
     std::string help;
   };
   const Option* Find(const std::string& name) const;
@@ -39,5 +41,10 @@ bool ParseUnsigned(const std::string& text, uint32_t min, uint32_t max, uint32_t
 // Reads exactly count comma-separated numbers within [min, max] into out.
 bool ParseUnsignedList(const std::string& text, size_t count, uint32_t min, uint32_t max,
                        uint32_t* out);
+// The picture format that the --out file's name chooses: the index in extensions (".bmp", lower
+// case) of the one it ends in, whatever its case. False with error when out is empty or ends in
+// none of them.
+bool ChooseByExtension(const std::string& out, const std::vector<const char*>& extensions,
+                       size_t& chosen, std::string& error);
 
 }  // namespace cli

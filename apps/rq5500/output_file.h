@@ -1,9 +1,12 @@
 #pragma once
-// The file a command writes its picture to. It is opened before the camera is touched, so an
-// unwritable path fails at once; the picture replaces a file already at the path only once it is
-// completely written, so a failed or interrupted command leaves that file as it was.
+// The file a command writes its picture to. It is opened, with the room the picture needs taken
+// on the disk, before the camera is touched, so an unwritable path or a full disk fails at once;
+// the picture replaces a file already at the path only once it is completely written, so a failed
+// or interrupted command leaves that file as it was, and says so when it is interrupted.
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/partial_file.h"
@@ -12,14 +15,17 @@ namespace cli {
 
 class OutputFile {
  public:
-  explicit OutputFile(std::string path) : file_(std::move(path)) {}
+  explicit OutputFile(std::string path);
 
-  bool Open() { return file_.Open(); }
-  std::FILE* Get() const { return file_.Get(); }
+  // mostBytes: what the picture can take at most.
+  bool Open(uint64_t mostBytes);
   const std::string& Path() const { return file_.Path(); }
-  // Moves the picture into place; true when it was written and that succeeded, else it is
-  // dropped. An unfinished picture is dropped when the OutputFile goes.
-  bool Finish(bool written);
+  // Writes the picture through write (false when a write failed) and moves it into place; true
+  // when both succeeded, else the picture is dropped. An unfinished picture is dropped when the
+  // OutputFile goes.
+  bool Write(const std::function<bool(std::FILE*)>& write);
+  // "cannot write PATH: REASON" with the system's reason of the failure, where it gave one.
+  std::string FailureMessage() const;
 
  private:
   platform::PartialFile file_;

@@ -10,5 +10,7 @@ namespace cli {
 // picture; PGM stores the top row first, so rows are written last to first and the file shows the
 // picture the way the filter's bottom-up output does. False when any write fails.
 bool WritePgm(std::FILE* file, uint32_t width, uint32_t height, const uint8_t* pixels);
+// The size of the file that WritePgm writes for a frame of that size.
+uint64_t PgmFileBytes(uint32_t width, uint32_t height);
 
 }  // namespace cli

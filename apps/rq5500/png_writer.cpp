@@ -3,6 +3,8 @@
 #define ZLIB_CONST  // zlib's input pointer is then const, as the frame is
 #include <zlib.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,8 +24,12 @@ constexpr size_t kImageDataChunkBytes = size_t{1} << 16;
 // one to the next, and the three equal bytes of a grey pixel stay equal.
 constexpr uint8_t kFilterUp = 2;
 constexpr uint8_t kBitsPerSample = 8;
+constexpr uint8_t kColourTypeGrey = 0;
 constexpr uint8_t kColourTypeRgb = 2;
 constexpr uint32_t kLargestChunk = 0x7FFFFFFF;
+constexpr size_t kChunkFrameBytes = 12;  // length, type and CRC
+constexpr size_t kSignatureBytes = 8;
+constexpr size_t kHeaderBytes = 13;
 
 void PutBig32(uint8_t* out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) *out++ = static_cast<uint8_t>(v >> shift);
@@ -99,21 +105,18 @@ class ImageDataWriter {
   bool ready_ = false;
 };
 
-// Feeds the rows from the top, each as its filter type and its RGB bytes less those above them.
-bool WriteScanlines(ImageDataWriter& out, uint32_t width, uint32_t height, size_t stride,
-                    const uint8_t* bottomUpBgr) {
-  const size_t rowBytes = size_t{width} * 3;
+// Fills row (counted from the top of the picture) with its samples.
+using RowSource = std::function<void(uint32_t row, uint8_t* samples)>;
+
+// Feeds the rows from the top, each as its filter type and its bytes less those above them.
+bool WriteScanlines(ImageDataWriter& out, size_t rowBytes, uint32_t height,
+                    const RowSource& source) {
   std::vector<uint8_t> above(rowBytes, 0);  // the row above the top one counts as zeros
   std::vector<uint8_t> current(rowBytes);
   std::vector<uint8_t> line(1 + rowBytes);
   line[0] = kFilterUp;
-  for (uint32_t row = height; row-- > 0;) {
-    const uint8_t* bgr = bottomUpBgr + size_t{row} * stride;
-    for (size_t i = 0; i < rowBytes; i += 3) {
-      current[i] = bgr[i + 2];
-      current[i + 1] = bgr[i + 1];
-      current[i + 2] = bgr[i];
-    }
+  for (uint32_t row = 0; row < height; ++row) {
+    source(row, current.data());
     for (size_t i = 0; i < rowBytes; ++i) line[1 + i] = static_cast<uint8_t>(current[i] - above[i]);
     if (!out.Add(line.data(), line.size())) return false;
     std::swap(above, current);
@@ -121,29 +124,59 @@ bool WriteScanlines(ImageDataWriter& out, uint32_t width, uint32_t height, size_
   return true;
 }
 
-}  // namespace
-
-bool WritePng(std::FILE* file, uint32_t width, uint32_t height, size_t stride,
-              const uint8_t* bottomUpBgr) {
-  if (file == nullptr || bottomUpBgr == nullptr || width == 0 || height == 0) return false;
-  if (stride < size_t{width} * 3 || width > kLargestChunk || height > kLargestChunk) return false;
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+bool WriteImage(std::FILE* file, uint32_t width, uint32_t height, uint8_t colourType,
+                size_t samplesPerPixel, const RowSource& source) {
+  if (file == nullptr || width == 0 || height == 0) return false;
+  if (width > kLargestChunk || height > kLargestChunk) return false;
+  static const uint8_t kSignature[kSignatureBytes] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature) return false;
 
-  uint8_t header[13] = {};
+  uint8_t header[kHeaderBytes] = {};
   PutBig32(header, width);
   PutBig32(header + 4, height);
   header[8] = kBitsPerSample;
-  header[9] = kColourTypeRgb;
+  header[9] = colourType;
   // Bytes 10 to 12 stay 0: deflate compression, adaptive filtering, no interlacing.
   if (!WriteChunk(file, "IHDR", header, sizeof header)) return false;
   ImageDataWriter imageData(file);
-  if (!imageData.Ready() || !WriteScanlines(imageData, width, height, stride, bottomUpBgr) ||
+  if (!imageData.Ready() ||
+      !WriteScanlines(imageData, size_t{width} * samplesPerPixel, height, source) ||
       !imageData.Finish()) {
     return false;
   }
   if (!WriteChunk(file, "IEND", nullptr, 0)) return false;
   return std::fflush(file) == 0;
+}
+
+}  // namespace
+
+bool WritePng(std::FILE* file, uint32_t width, uint32_t height, size_t stride,
+              const uint8_t* bottomUpBgr) {
+  if (bottomUpBgr == nullptr || stride < size_t{width} * 3) return false;
+  return WriteImage(file, width, height, kColourTypeRgb, 3, [&](uint32_t row, uint8_t* rgb) {
+    const uint8_t* bgr = bottomUpBgr + size_t{height - 1 - row} * stride;
+    for (size_t i = 0; i < size_t{width} * 3; i += 3) {
+      rgb[i] = bgr[i + 2];
+      rgb[i + 1] = bgr[i + 1];
+      rgb[i + 2] = bgr[i];
+    }
+  });
+}
+
+bool WriteGreyPng(std::FILE* file, uint32_t width, uint32_t height, const uint8_t* bottomUpGrey) {
+  if (bottomUpGrey == nullptr) return false;
+  return WriteImage(file, width, height, kColourTypeGrey, 1, [&](uint32_t row, uint8_t* grey) {
+    const uint8_t* samples = bottomUpGrey + size_t{height - 1 - row} * width;
+    std::copy(samples, samples + width, grey);
+  });
+}
+
+uint64_t PngFileBound(uint32_t width, uint32_t height, size_t samplesPerPixel) {
+  const uint64_t scanlines = (1 + uint64_t{width} * samplesPerPixel) * height;
+  const uint64_t imageData = compressBound(static_cast<uLong>(scanlines));
+  const uint64_t imageChunks = imageData / kImageDataChunkBytes + 1;
+  return kSignatureBytes + kChunkFrameBytes + kHeaderBytes + imageData +
+         imageChunks * kChunkFrameBytes + kChunkFrameBytes;
 }
 
 }  // namespace cli

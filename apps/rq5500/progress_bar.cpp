@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/partial_file.h"
+
 namespace cli {
 
 void ShowProgress(uint32_t done, uint32_t total, const std::string& detail) {
@@ -11,8 +13,12 @@ void ShowProgress(uint32_t done, uint32_t total, const std::string& detail) {
   std::printf("\r[%s%s] %u/%u %s   ", std::string(filled, '#').c_str(),
               std::string(kWidth - filled, ' ').c_str(), done, total, detail.c_str());
   std::fflush(stdout);
+  platform::MarkOutputLineOpen(true);
 }
 
-void EndProgress() { std::printf("\n"); }
+void EndProgress() {
+  std::printf("\n");
+  platform::MarkOutputLineOpen(false);
+}
 
 }  // namespace cli

@@ -1,4 +1,5 @@
-// rq5500 raw: opens the first camera, programs it, reads raw frames and keeps the last as PGM.
+// rq5500 raw: opens the chosen camera, programs it, reads raw frames and keeps the last as a grey
+// PGM or PNG picture.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -15,17 +16,40 @@
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "platform/terminal.h"
+#include "png_writer.h"
 #include "progress_bar.h"
 #include "transfer_state_name.h"
 
 namespace cli {
 namespace {
 
+enum class RawFormat { kPgm, kPng };
+
 struct RawSettings {
   uint32_t frames = 1;
   std::string out;
   SensorSettings sensor;
+  RawFormat format = RawFormat::kPgm;  // parsed from out
 };
+
+// The picture's format by the extension of out; false with error for another one.
+bool InterpretOut(RawSettings& settings, std::string& error) {
+  size_t format = 0;
+  if (!ChooseByExtension(settings.out, {".pgm", ".png"}, format, error)) return false;
+  settings.format = format == 0 ? RawFormat::kPgm : RawFormat::kPng;
+  return true;
+}
+
+uint64_t RawFileBound(RawFormat format) {
+  return format == RawFormat::kPng ? PngFileBound(device::kFrameWidth, device::kFrameHeight, 1)
+                                   : PgmFileBytes(device::kFrameWidth, device::kFrameHeight);
+}
+
+bool WriteRawFrame(std::FILE* file, RawFormat format, const uint8_t* frame) {
+  return format == RawFormat::kPng
+             ? WriteGreyPng(file, device::kFrameWidth, device::kFrameHeight, frame)
+             : WritePgm(file, device::kFrameWidth, device::kFrameHeight, frame);
+}
 
 // Reads settings.frames frames into frame; returns the exit code.
 int Capture(device::CdtusbRq5500& link, const RawSettings& settings, std::vector<uint8_t>& frame,
@@ -58,22 +82,27 @@ int Capture(device::CdtusbRq5500& link, const RawSettings& settings, std::vector
 
 int RunRaw(const std::vector<std::string>& args) {
   CameraCommandLine line(
-      "Usage: rq5500 raw --out FILE.pgm [OPTIONS]\n\n"
-      "Reads raw frames from the first camera and writes the last one as PGM.");
+      "Usage: rq5500 raw --out FILE [OPTIONS]\n\n"
+      "Reads raw frames from the camera and writes the last one as a grey PGM or PNG picture.",
+      CameraUse::kReadsFrames);
   RawSettings settings;
   Options& options = line.options();
   options.Unsigned("--frames", &settings.frames, 1, 1000000, "raw frames to read (default 1)");
-  options.Text("--out", &settings.out, "PGM file for the last frame (required)");
+  options.Text("--out", &settings.out, "FILE",
+               "PGM or PNG file for the last frame, by its extension (required)");
   DeclareSensorOptions(options, settings.sensor, false);
   if (const std::optional<int> done = line.Parse(args)) return *done;
-  if (settings.out.empty()) return Fail(kExitUsage, "option --out FILE.pgm is required");
+  std::string error;
+  if (!InterpretOut(settings, error)) return Fail(kExitUsage, error);
   if (const std::optional<int> done = line.AttachCameras()) return *done;
 
   OutputFile file(settings.out);
-  if (!file.Open()) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (!file.Open(RawFileBound(settings.format))) return Fail(kExitFailure, file.FailureMessage());
 
-  if (IsDevicePresent() == 0) return Fail(kExitFailure, "no camera attached");
+  if (const std::optional<int> done = line.CheckCamera(OwnCameraInstances())) return *done;
   auto link = std::make_unique<device::CdtusbRq5500>(static_cast<uint8_t>(settings.sensor.level));
+  const std::wstring instance = line.InstanceString();
+  if (!instance.empty()) link->SelectInstance(instance.c_str());
   link->Open();
   if (!link->IsOpen()) return Fail(kExitFailure, "the camera could not be opened");
   if (!link->InitSensor()) {
@@ -87,8 +116,9 @@ int RunRaw(const std::vector<std::string>& args) {
   const int code = Capture(*link, settings, frame, platform::StdoutIsTerminal());
   link->Close();
   if (code != kExitOk) return code;
-  if (!file.Finish(WritePgm(file.Get(), device::kFrameWidth, device::kFrameHeight, frame.data()))) {
-    return Fail(kExitFailure, "cannot write " + settings.out);
+  if (!file.Write(
+          [&](std::FILE* out) { return WriteRawFrame(out, settings.format, frame.data()); })) {
+    return Fail(kExitFailure, file.FailureMessage());
   }
   return kExitOk;
 }

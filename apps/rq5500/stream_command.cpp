@@ -1,5 +1,5 @@
-// rq5500 stream: runs the capture filter in the host's stand-in graph, from the first camera into a
-// sink that keeps the last frame, and writes that frame as BMP or PNG. It steers and reads the
+// rq5500 stream: runs the capture filter in the host's stand-in graph, from the chosen camera into
+// a sink that keeps the last frame, and writes that frame as BMP or PNG. It steers and reads the
 // camera through the filter's control interfaces only, as an application does.
 #include <algorithm>
 #include <atomic>
@@ -51,20 +51,24 @@ class Reference {
   T* object_;
 };
 
-// Counts the samples the sink receives and keeps the last of the first `wanted`, so that its
-// memory stays valid after the graph stopped. Take runs on the streaming thread.
+// Counts the samples the sink receives, notes when they came and keeps the last of the first
+// `wanted`, so that its memory stays valid after the graph stopped. Take runs on the streaming
+// thread.
 class LastFrameKeeper {
  public:
-  explicit LastFrameKeeper(uint32_t wanted) : wanted_(wanted) {}
+  explicit LastFrameKeeper(uint32_t wanted) : wanted_(wanted), arrivals_(wanted) {}
   ~LastFrameKeeper() { Keep(nullptr); }
   LastFrameKeeper(const LastFrameKeeper&) = delete;
   LastFrameKeeper& operator=(const LastFrameKeeper&) = delete;
 
   void Take(IMediaSample* sample) {
-    if (count_.fetch_add(1, std::memory_order_relaxed) >= wanted_) return;
+    const uint32_t index = count_.fetch_add(1, std::memory_order_relaxed);
+    if (index >= wanted_) return;
+    arrivals_.Note(index, ArrivalTimes::Clock::now());
     sample->AddRef();
     Keep(sample);
   }
+  const ArrivalTimes& Arrivals() const { return arrivals_; }
   uint32_t Count() const { return std::min(count_.load(std::memory_order_relaxed), wanted_); }
   IMediaSample* Last() const { return last_.load(std::memory_order_acquire); }
   void Keep(IMediaSample* sample) {
@@ -74,32 +78,41 @@ class LastFrameKeeper {
 
  private:
   const uint32_t wanted_;
+  ArrivalTimes arrivals_;
   std::atomic<uint32_t> count_{0};
   std::atomic<IMediaSample*> last_{nullptr};
 };
 
 // Runs the graph until frames samples arrived or the stream failed; returns the exit code.
 int StreamFrames(host_runtime::HostGraph& graph, StreamControls& controls,
-                 const LastFrameKeeper& keeper, uint32_t frames, bool progress) {
+                 const CameraCommandLine& line, const LastFrameKeeper& keeper, uint32_t frames,
+                 uint32_t firstFrameLimitMs) {
   const RunningStream stream{[&] {
                                if (keeper.Count() >= frames) return StreamWait::kAllArrived;
                                return graph.WaitForEvent(EC_ERRORABORT, kStreamProgressMs)
                                           ? StreamWait::kAborted
                                           : StreamWait::kWaiting;
                              },
-                             [&] { return keeper.Count(); }, [&] { graph.Stop(); }};
-  return FollowStream(stream, controls, frames, progress, "the capture filter");
+                             [&] { return keeper.Count(); },
+                             [&] { graph.Stop(); },
+                             [&] { return line.CameraAttached(OwnCameraInstances()); },
+                             [&] { return controls.ExposureText(); },
+                             [&] { return controls.TransferState(); },
+                             &keeper.Arrivals()};
+  return FollowStream(stream, frames, platform::StdoutIsTerminal(), "the capture filter",
+                      firstFrameLimitMs);
 }
 
 }  // namespace
 
 int RunStream(const std::vector<std::string>& args) {
   CameraCommandLine line(
-      "Usage: rq5500 stream --out FILE.bmp|FILE.png [OPTIONS]\n\n"
-      "Streams frames from the first camera through the capture filter, connected to a sink in\n"
-      "the host's graph, and writes the last frame the sink received. The options are set, and\n"
-      "the exposure and counters read, through the filter's control interfaces IVexlo and\n"
-      "IVexloInternal once the stream runs.");
+      "Usage: rq5500 stream --out FILE [OPTIONS]\n\n"
+      "Streams frames from the camera through the capture filter, connected to a sink in the\n"
+      "host's graph, and writes the last frame the sink received as BMP or PNG. The options are\n"
+      "set, and the exposure and counters read, through the filter's control interfaces IVexlo\n"
+      "and IVexloInternal once the stream runs.",
+      CameraUse::kReadsFrames);
   CaptureSettings settings;
   std::optional<OutputFile> file;
   if (const std::optional<int> done =
@@ -132,20 +145,33 @@ int RunStream(const std::vector<std::string>& args) {
   }
   StreamControls controls(static_cast<IBaseFilter*>(filter.get()));
   if (!controls.Found()) return Fail(kExitFailure, "the capture filter has no control interfaces");
-  if (FAILED(graph->Run())) return Fail(kExitFailure, "the camera could not be started");
+  if (!controls.ChooseCamera(line.InstanceString())) {
+    return Fail(kExitFailure, "the capture filter refused the camera's choice");
+  }
+  const uint32_t firstFrameLimitMs = controls.FirstFrameLimitMs(settings);
+  if (FAILED(graph->Run()) || !controls.Running()) {
+    graph->Stop();
+    return Fail(kExitFailure, line.CameraAttached(OwnCameraInstances())
+                                  ? "the camera could not be started"
+                                  : "no camera attached");
+  }
   if (!controls.Apply(settings)) {
     graph->Stop();
     return Fail(kExitFailure, "the capture filter refused the settings");
   }
 
   const int code =
-      StreamFrames(*graph.get(), controls, keeper, settings.frames, platform::StdoutIsTerminal());
+      StreamFrames(*graph.get(), controls, line, keeper, settings.frames, firstFrameLimitMs);
   if (code != kExitOk) return code;
+  controls.PrintStatistics();
   BYTE* frame = nullptr;
-  const bool written = keeper.Last() != nullptr && SUCCEEDED(keeper.Last()->GetPointer(&frame)) &&
-                       WriteOutputFrame(file->Get(), settings.format, frame);
+  if (keeper.Last() == nullptr || FAILED(keeper.Last()->GetPointer(&frame))) {
+    return Fail(kExitFailure, "no frame came to write");
+  }
+  const bool written =
+      file->Write([&](std::FILE* out) { return WriteOutputFrame(out, settings.format, frame); });
   keeper.Keep(nullptr);
-  if (!file->Finish(written)) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (!written) return Fail(kExitFailure, file->FailureMessage());
   return kExitOk;
 }
 

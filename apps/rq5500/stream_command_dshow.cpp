@@ -2,11 +2,12 @@
 // (the registered module) in the system's filter graph, built as capture programs build it: the
 // capture graph builder renders its capture pin into the Sample Grabber and a Null Renderer. The
 // last frame the grabber saw is written as BMP or PNG. This checks an installed camera module
-// end to end: whether a camera is there, the module alone finds out.
+// end to end: whether a camera is there, the module alone finds out, and the program asks it.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "dshow_client/system_filters.h"
 #include "imaging/output_stride.h"
 #include "kit/com_scope.h"
+#include "module_cameras.h"
 #include "platform/terminal.h"
 #include "progress_bar.h"
 #include "rq5500/rq5500_interfaces.h"
@@ -39,12 +41,15 @@ void Release(T*& pointer) {
   pointer = nullptr;
 }
 
-// Counts the samples and keeps a copy of the last of the first `wanted` in a buffer allocated
-// once. SampleCB runs on the streaming thread; the rest on the program's.
+// Counts the samples, notes when they came and keeps a copy of the last of the first `wanted` in a
+// buffer allocated once. SampleCB runs on the streaming thread; the rest on the program's.
 class LastFrameGrabber final : public system_filters::OwnedGrabberCallback {
  public:
   explicit LastFrameGrabber(uint32_t wanted)
-      : wanted_(wanted), frame_(kFrameBytes), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+      : wanted_(wanted),
+        arrivals_(wanted),
+        frame_(kFrameBytes),
+        done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~LastFrameGrabber() {
     if (done_ != nullptr) CloseHandle(done_);
   }
@@ -52,7 +57,9 @@ class LastFrameGrabber final : public system_filters::OwnedGrabberCallback {
   LastFrameGrabber& operator=(const LastFrameGrabber&) = delete;
 
   STDMETHODIMP SampleCB(double, IMediaSample* sample) override {
-    if (count_.load(std::memory_order_relaxed) >= wanted_) return S_OK;
+    const uint32_t index = count_.load(std::memory_order_relaxed);
+    if (index >= wanted_) return S_OK;
+    arrivals_.Note(index, ArrivalTimes::Clock::now());
     BYTE* data = nullptr;
     if (SUCCEEDED(sample->GetPointer(&data)) &&
         static_cast<size_t>(sample->GetActualDataLength()) >= kFrameBytes) {
@@ -67,6 +74,7 @@ class LastFrameGrabber final : public system_filters::OwnedGrabberCallback {
   }
 
   uint32_t Count() const { return count_.load(std::memory_order_relaxed); }
+  const ArrivalTimes& Arrivals() const { return arrivals_; }
   // Waits up to ms for the wanted samples; true once they are all there.
   bool WaitForAll(DWORD ms) const {
     if (done_ == nullptr) Sleep(ms);
@@ -81,6 +89,7 @@ class LastFrameGrabber final : public system_filters::OwnedGrabberCallback {
 
  private:
   const uint32_t wanted_;
+  ArrivalTimes arrivals_;
   std::atomic<uint32_t> count_{0};
   std::mutex lock_;
   std::vector<uint8_t> frame_;
@@ -193,28 +202,35 @@ bool StreamAborted(IMediaEvent* events) {
 }
 
 // Runs until frames samples came or the stream failed; returns the exit code.
-int StreamFrames(StreamGraph& g, StreamControls& controls, LastFrameGrabber& grabber,
-                 uint32_t frames, bool progress) {
+int StreamFrames(StreamGraph& g, StreamControls& controls, const std::function<bool()>& attached,
+                 LastFrameGrabber& grabber, uint32_t frames, uint32_t firstFrameLimitMs) {
   const RunningStream stream{[&] {
                                if (grabber.WaitForAll(kStreamProgressMs))
                                  return StreamWait::kAllArrived;
                                return StreamAborted(g.events) ? StreamWait::kAborted
                                                               : StreamWait::kWaiting;
                              },
-                             [&] { return grabber.Count(); }, [&] { g.control->Stop(); }};
-  return FollowStream(stream, controls, frames, progress, "the capture device \"RQ5500\"");
+                             [&] { return grabber.Count(); },
+                             [&] { g.control->Stop(); },
+                             attached,
+                             [&] { return controls.ExposureText(); },
+                             [&] { return controls.TransferState(); },
+                             &grabber.Arrivals()};
+  return FollowStream(stream, frames, platform::StdoutIsTerminal(), "the capture device \"RQ5500\"",
+                      firstFrameLimitMs);
 }
 
 }  // namespace
 
 int RunStream(const std::vector<std::string>& args) {
   CameraCommandLine line(
-      "Usage: rq5500 stream --out FILE.bmp|FILE.png [OPTIONS]\n\n"
+      "Usage: rq5500 stream --out FILE [OPTIONS]\n\n"
       "Streams frames from the registered capture device \"RQ5500\", as the system device\n"
       "enumerator finds it, through the system's filter graph into its Sample Grabber, and\n"
-      "writes the last frame the grabber received. The options are set, and the exposure and\n"
-      "counters read, through the filter's control interfaces IVexlo and IVexloInternal once\n"
-      "the stream runs.");
+      "writes the last frame the grabber received as BMP or PNG. The options are set, and the\n"
+      "exposure and counters read, through the filter's control interfaces IVexlo and\n"
+      "IVexloInternal once the stream runs; the counters need the filter's factory mode.",
+      CameraUse::kReadsFrames);
   CaptureSettings settings;
   std::optional<OutputFile> file;
   if (const std::optional<int> done =
@@ -231,11 +247,24 @@ int RunStream(const std::vector<std::string>& args) {
   }
   StreamControls controls(graph.source);
   if (!controls.Found()) return Fail(kExitFailure, "the capture device has no control interfaces");
-  if (FAILED(graph.control->Run())) {
+  // The cameras the module sees; a module without the look-ups leaves it to the stream.
+  const ModuleCameras cameras(graph.source);
+  const auto attached = [&] { return !cameras.Found() || line.CameraAttached(cameras.Attached()); };
+  if (cameras.Found()) {
+    if (const std::optional<int> done = line.CheckCamera(cameras.Attached())) return *done;
+  }
+  if (!controls.ChooseCamera(line.InstanceString())) {
+    return Fail(kExitFailure, "the capture device refused the camera's choice");
+  }
+  const uint32_t firstFrameLimitMs = controls.FirstFrameLimitMs(settings);
+  // Wine's graph answers success even when the source could not start, so the source's own state
+  // tells whether it runs.
+  if (FAILED(graph.control->Run()) || !controls.Running()) {
     // Windows stops the graph itself when a filter cannot start; Wine's leaves the others paused.
     graph.grabberFilter->Stop();
     graph.renderer->Stop();
-    return Fail(kExitFailure, "the camera could not be started");
+    return Fail(kExitFailure,
+                attached() ? "the camera could not be started" : "no camera attached");
   }
   if (!controls.Apply(settings)) {
     graph.control->Stop();
@@ -243,11 +272,14 @@ int RunStream(const std::vector<std::string>& args) {
   }
 
   const int code =
-      StreamFrames(graph, controls, grabber, settings.frames, platform::StdoutIsTerminal());
+      StreamFrames(graph, controls, attached, grabber, settings.frames, firstFrameLimitMs);
   if (code != kExitOk) return code;
+  controls.PrintStatistics();
   const uint8_t* frame = grabber.Last();
-  const bool written = frame != nullptr && WriteOutputFrame(file->Get(), settings.format, frame);
-  if (!file->Finish(written)) return Fail(kExitFailure, "cannot write " + settings.out);
+  if (frame == nullptr) return Fail(kExitFailure, "no whole frame came to write");
+  if (!file->Write([&](std::FILE* out) { return WriteOutputFrame(out, settings.format, frame); })) {
+    return Fail(kExitFailure, file->FailureMessage());
+  }
   return kExitOk;
 }
 

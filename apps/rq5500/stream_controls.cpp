@@ -1,9 +1,12 @@
 #include "stream_controls.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "camera_report.h"
+#include "stream_follow.h"
+#include "transfer_state_name.h"
 
 namespace cli {
 namespace {
@@ -25,13 +28,34 @@ void Release(Interface* held) {
 
 }  // namespace
 
-StreamControls::StreamControls(IUnknown* filter)
-    : vexlo_(Query<IVexlo>(filter, IID_IVexlo)),
-      internal_(Query<IVexloInternal>(filter, IID_IVexloInternal)) {}
+StreamControls::StreamControls(IBaseFilter* filter)
+    : filter_(filter),
+      vexlo_(Query<IVexlo>(filter, IID_IVexlo)),
+      internal_(Query<IVexloInternal>(filter, IID_IVexloInternal)),
+      instance_(Query<IVexloInstance>(filter, IID_IVexloInstance)) {
+  if (filter_ != nullptr) filter_->AddRef();
+}
 
 StreamControls::~StreamControls() {
+  Release(instance_);
   Release(vexlo_);
   Release(internal_);
+  Release(filter_);
+}
+
+bool StreamControls::ChooseCamera(const std::wstring& instance) {
+  return instance.empty() || SUCCEEDED(instance_->SetInstance(instance.c_str()));
+}
+
+bool StreamControls::Running() {
+  FILTER_STATE state = State_Stopped;
+  return SUCCEEDED(filter_->GetState(0, &state)) && state == State_Running;
+}
+
+uint32_t StreamControls::FirstFrameLimitMs(const CaptureSettings& settings) {
+  unsigned stored = 0;
+  vexlo_->GetExposureTime(&stored);
+  return cli::FirstFrameLimitMs(std::max<uint32_t>(stored, settings.sensor.exposureUs));
 }
 
 bool StreamControls::Apply(const CaptureSettings& s) {
@@ -71,9 +95,14 @@ std::string StreamControls::ExposureText() {
 
 void StreamControls::PrintStatistics() {
   EngineStatistics s{};
+  std::printf("camera: ");
   if (FAILED(internal_->GetStatistics(&s.elapsedMs, &s.goodFrames, &s.captureCalls,
                                       &s.successPerMille, &s.framesPer10s, &s.readPasses))) {
-    std::printf("no statistics; %s\n", ExposureText().c_str());
+    const device::TransferState state = TransferState();
+    std::printf(
+        "no statistics (the filter counts frames in factory mode only); transfer state %d "
+        "(%s), %s\n",
+        int{state}, TransferStateName(state), ExposureText().c_str());
     return;
   }
   cli::PrintStatistics(s, ExposureText());

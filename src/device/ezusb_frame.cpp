@@ -8,7 +8,6 @@
 
 namespace device {
 namespace {
-constexpr uint32_t kFrameWaitMs = 61000;  // longer than the longest exposure
 constexpr uint32_t kDrainWaitMs = 5000;
 constexpr unsigned kMaxReadsPerFrame = kTransfersPerFrame + 1;
 constexpr uint32_t kErrorIoIncomplete = 996;

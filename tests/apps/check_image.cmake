@@ -1,4 +1,6 @@
-# Checks that FILE is the 1360 x 1024 output frame as BMP or PNG (by FORMAT).
+# Checks that FILE is the 1360 x 1024 output frame as BMP or PNG (by FORMAT bmp or png), or a raw
+# frame as a grey PNG (FORMAT grey-png). A PNG ends with its end chunk: nothing of the room its
+# file took on the disk is left after it.
 file(SIZE ${FILE} size)
 if(FORMAT STREQUAL "bmp")
   if(NOT size EQUAL 4177974)
@@ -16,8 +18,18 @@ if(FORMAT STREQUAL "bmp")
     message(FATAL_ERROR "${FILE}: the bottom row is flat, expected the chart's ramp")
   endif()
 else()
-  file(READ ${FILE} header LIMIT 24 HEX)
-  if(NOT header STREQUAL "89504e470d0a1a0a0000000d494844520000055000000400")
-    message(FATAL_ERROR "${FILE}: not a 1360 x 1024 PNG header: ${header}")
+  # Signature, header chunk, width and height, 8 bits a sample, RGB (2) or grey (0).
+  set(colour_type 02)
+  if(FORMAT STREQUAL "grey-png")
+    set(colour_type 00)
+  endif()
+  file(READ ${FILE} header LIMIT 26 HEX)
+  if(NOT header STREQUAL "89504e470d0a1a0a0000000d49484452000005500000040008${colour_type}")
+    message(FATAL_ERROR "${FILE}: not a 1360 x 1024 ${FORMAT} header: ${header}")
+  endif()
+  math(EXPR end_chunk "${size} - 12")
+  file(READ ${FILE} tail OFFSET ${end_chunk} HEX)
+  if(NOT tail STREQUAL "0000000049454e44ae426082")
+    message(FATAL_ERROR "${FILE}: does not end with the end chunk: ${tail}")
   endif()
 endif()

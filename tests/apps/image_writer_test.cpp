@@ -37,6 +37,7 @@ const std::vector<uint8_t> kFrame = {1, 2, 3, 4,  5,  6,  0xEE, 0xEE,  // bottom
 TEST(BmpWriter, KeepsTheBottomUpRowsWithZeroPadding) {
   const std::vector<uint8_t> bmp = Written(WriteBmp, 2, 2, 8, kFrame);
   ASSERT_EQ(bmp.size(), 54u + 16u);
+  EXPECT_EQ(bmp.size(), BmpFileBytes(2, 8));
   EXPECT_EQ(bmp[0], 'B');
   EXPECT_EQ(bmp[1], 'M');
   EXPECT_EQ(Little32(&bmp[2]), 70u);   // file size
@@ -89,10 +90,11 @@ std::vector<uint8_t> Inflated(const std::vector<Chunk>& chunks, size_t expectedB
   return data;
 }
 
-// The scanlines with every filter of the format undone, as RGB rows from the top.
-std::vector<uint8_t> Unfiltered(const std::vector<uint8_t>& lines, uint32_t width,
-                                uint32_t height) {
-  const size_t rowBytes = size_t{width} * 3;
+// The scanlines with every filter of the format undone, as rows from the top of samples samples a
+// pixel (3 for RGB).
+std::vector<uint8_t> Unfiltered(const std::vector<uint8_t>& lines, uint32_t width, uint32_t height,
+                                size_t samples = 3) {
+  const size_t rowBytes = size_t{width} * samples;
   std::vector<uint8_t> rows(rowBytes * height);
   EXPECT_EQ(lines.size(), (1 + rowBytes) * height);
   if (lines.size() != (1 + rowBytes) * height) return rows;
@@ -101,9 +103,9 @@ std::vector<uint8_t> Unfiltered(const std::vector<uint8_t>& lines, uint32_t widt
     const uint8_t* in = &lines[y * (1 + rowBytes) + 1];
     uint8_t* out = &rows[y * rowBytes];
     for (size_t i = 0; i < rowBytes; ++i) {
-      const int left = i >= 3 ? out[i - 3] : 0;
+      const int left = i >= samples ? out[i - samples] : 0;
       const int up = y > 0 ? out[i - rowBytes] : 0;
-      const int upLeft = y > 0 && i >= 3 ? out[i - rowBytes - 3] : 0;
+      const int upLeft = y > 0 && i >= samples ? out[i - rowBytes - samples] : 0;
       const int estimate = left + up - upLeft;
       const int toLeft = std::abs(estimate - left), toUp = std::abs(estimate - up);
       const int toUpLeft = std::abs(estimate - upLeft);
@@ -163,6 +165,42 @@ TEST(PngWriter, NoisyFullFrameDecodesToItsPixels) {
   EXPECT_EQ(chunks.back().type, "IEND");
   EXPECT_TRUE(Unfiltered(Inflated(chunks, height * (1 + width * 3)), width, height) ==
               TopDownRgb(frame, width, height, stride));
+}
+
+// A raw camera frame: grey samples, rows without padding, the picture's bottom row first.
+TEST(PngWriter, GreyFrameTopRowFirst) {
+  const std::vector<uint8_t> raw = {1, 2, 3, 4, 5, 6};  // rows {1, 2}, {3, 4}, {5, 6}
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(WriteGreyPng(file, 2, 3, raw.data()));
+  std::vector<uint8_t> png(static_cast<size_t>(std::ftell(file)));
+  std::rewind(file);
+  ASSERT_EQ(std::fread(png.data(), 1, png.size(), file), png.size());
+  std::fclose(file);
+  const std::vector<Chunk> chunks = Chunks(png);
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].data[8], 8);  // bits per sample
+  EXPECT_EQ(chunks[0].data[9], 0);  // grey
+  EXPECT_EQ(Unfiltered(Inflated(chunks, 3 * (1 + 2)), 2, 3, 1),
+            (std::vector<uint8_t>{5, 6, 3, 4, 1, 2}));
+}
+
+// The room a picture's file reserves holds even a frame that deflate cannot shrink.
+TEST(PngWriter, TheBoundHoldsAFrameOfNoise) {
+  const uint32_t width = 1360, height = 1024;
+  const size_t stride = width * 3;
+  std::vector<uint8_t> frame(stride * height);
+  uint32_t state = 7;
+  for (uint8_t& byte : frame) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(state >> 24);
+  }
+  EXPECT_LE(Written(WritePng, width, height, stride, frame).size(), PngFileBound(width, height, 3));
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(WriteGreyPng(file, width, height, frame.data()));
+  EXPECT_LE(static_cast<uint64_t>(std::ftell(file)), PngFileBound(width, height, 1));
+  std::fclose(file);
 }
 
 TEST(PngWriter, RefusesFramesItCannotDescribe) {

@@ -15,7 +15,7 @@ bool ParseInto(const std::vector<std::string>& args, Parsed& parsed, std::string
   Options options;
   options.Flag("--verbose", &parsed.verbose, "talk");
   options.Unsigned("--frames", &parsed.frames, 1, 1000, "frames");
-  options.Text("--out", &parsed.out, "file");
+  options.Text("--out", &parsed.out, "FILE", "file");
   return options.Parse(args, error);
 }
 
@@ -66,6 +66,31 @@ TEST(Options, NumberListsHaveExactlyTheirCount) {
       EXPECT_EQ(out[0], 1u);
       EXPECT_EQ(out[2], 3u);
     }
+  }
+}
+
+TEST(Options, TheOutputFilesExtensionChoosesItsFormat) {
+  const struct {
+    const char* out;
+    bool chosen;
+    size_t format;
+    const char* error;
+  } cases[] = {
+      {"shot.bmp", true, 0, ""},
+      {"C:\\pictures\\SHOT.PNG", true, 1, ""},
+      {"", false, 0, "option --out FILE is required (a .bmp or .png file)"},
+      {"shot.pgm", false, 0,
+       "option --out needs a file name ending in .bmp or .png, not 'shot.pgm'"},
+      {"png", false, 0, "option --out needs a file name ending in .bmp or .png, not 'png'"},
+  };
+  for (const auto& c : cases) {
+    size_t format = 99;
+    std::string error;
+    EXPECT_EQ(ChooseByExtension(c.out, {".bmp", ".png"}, format, error), c.chosen) << c.out;
+    if (c.chosen) {
+      EXPECT_EQ(format, c.format) << c.out;
+    }
+    EXPECT_EQ(error, c.error) << c.out;
   }
 }
 

@@ -19,6 +19,7 @@ TEST(PgmWriter, WritesHeaderAndPictureTopRowFirst) {
   content.resize(std::fread(&content[0], 1, content.size(), file));
   std::fclose(file);
   EXPECT_EQ(content, std::string("P5\n2 3\n255\n\x05\x06\x03\x04\x01\x02", 17));
+  EXPECT_EQ(content.size(), PgmFileBytes(2, 3));
 }
 
 }  // namespace

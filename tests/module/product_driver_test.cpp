@@ -4,11 +4,16 @@
 // on the USB bus. The system device enumerator finds it; it streams through the capture graph
 // builder's graph and through a direct connection; an unplugged camera ends the stream with an
 // abort; its exported look-ups list the driver's cameras; a camera at another instance is found.
+// The rq5500 program streams through it as a user's check does: from the camera it is told to,
+// and, without a camera or with one that goes before its first frame, it ends at once and says so.
+#include <string>
 #include <vector>
 
 #include "device/device_names.h"
 #include "graph_fixture.h"
 #include "kit/com_scope.h"
+#include "rq5500_program_win32.h"
+#include "simdriver/client/camera_view.h"
 #include "test_support/driver_fixture.h"
 
 namespace module_test {
@@ -98,6 +103,72 @@ TEST_F(ProductTest, TheExportedLookUpsListTheDriversCameras) {
   EXPECT_EQ(instances[1], 3);
   EXPECT_EQ(isDevicePresent(), 1);
   filter->Release();
+}
+
+// The program ends within seconds whatever the camera does; it is given far longer only so that a
+// loaded machine cannot fail the case.
+constexpr DWORD kProgramLimitMs = 30000;
+
+// The rq5500 program's picture, in the temporary folder, and the program's stream of it.
+class ProgramTest : public ProductTest {
+ protected:
+  void SetUp() override {
+    ProductTest::SetUp();
+    wchar_t folder[MAX_PATH] = L"";
+    ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+    picture_ = std::wstring(folder) + L"rq5500-check.bmp";
+  }
+  void TearDown() override {
+    DeleteFileW(picture_.c_str());
+    ProductTest::TearDown();
+  }
+  std::wstring Stream(const std::wstring& more) const {
+    return L"stream " + more + L" --out \"" + picture_ + L"\"";
+  }
+
+  std::wstring picture_;
+};
+
+// What a user's check of the installed camera runs.
+constexpr wchar_t kCheck[] = L"--frames 30";
+
+TEST_F(ProgramTest, TheProgramWithoutACameraEndsAtOnceAndSaysSo) {
+  const ProgramOutcome outcome = RunRq5500(Stream(kCheck), kProgramLimitMs);
+  ASSERT_TRUE(outcome.ended) << "the program waited for a camera: " << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 1u);
+  EXPECT_EQ(outcome.output, "rq5500: no camera attached\n");
+}
+
+TEST_F(ProgramTest, TheProgramSaysThatTheCameraWentBeforeItsFirstFrame) {
+  // The driver's time stands still, so its paced camera starts and then sends nothing.
+  ASSERT_TRUE(control_.Reset(1));
+  ASSERT_TRUE(control_.Attach(0, kPaced));
+  const simdriver::CameraView camera(control_, 0);
+  const ProgramOutcome outcome = RunRq5500(Stream(kCheck), kProgramLimitMs, [&] {
+    // The filter reads frames only once the graph runs.
+    EXPECT_TRUE(WaitUntil([&] { return camera.ReadsStarted() > 0; }))
+        << "the program did not start the camera";
+    EXPECT_TRUE(control_.Detach(0));
+  });
+  ASSERT_TRUE(outcome.ended) << "the program waited for a frame: " << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 1u);
+  EXPECT_EQ(outcome.output, "rq5500: the camera was detached before its first frame\n");
+}
+
+TEST_F(ProgramTest, TheProgramStreamsFromTheCameraItIsToldTo) {
+  ASSERT_TRUE(control_.Attach(0, kPaced));
+  ASSERT_TRUE(control_.Attach(3, kPaced));
+  const ProgramOutcome chosen = RunRq5500(Stream(L"--frames 3 --camera 3"), kProgramLimitMs);
+  ASSERT_TRUE(chosen.ended);
+  EXPECT_EQ(chosen.exitCode, 0u) << chosen.output;
+  EXPECT_GT(simdriver::CameraView(control_, 3).ReadsStarted(), 0u);
+  EXPECT_EQ(simdriver::CameraView(control_, 0).ReadsStarted(), 0u);
+
+  const ProgramOutcome absent = RunRq5500(Stream(L"--frames 3 --camera 5"), kProgramLimitMs);
+  ASSERT_TRUE(absent.ended);
+  EXPECT_EQ(absent.exitCode, 1u);
+  EXPECT_EQ(absent.output,
+            "rq5500: no camera attached at instance 5 (rq5500 list shows the attached ones)\n");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The zip for Windows users, made from the two Windows builds: it unpacks into one folder, its
 # checksums hold, and in a new Wine prefix each module registers into its own bitness's registry
-# view, pointing at the file where it was unpacked, and unregisters again.
+# view, pointing at the file where it was unpacked, and unregisters again. In between, the check
+# that INSTALL.txt gives, run with no camera (and no camera driver) there, ends at once with
+# the program of each bitness and says why.
 #   check_package.sh X64_BUILD_DIR X86_BUILD_DIR
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check_package.sh X64_BUILD_DIR X86_BUILD_DIR" >&2; exit 2; }
@@ -41,6 +43,18 @@ for bits in 64 32; do
   [ "$bits" = 32 ] && folder=x86
   registered "$bits" | grep -qi "$folder\\\\rq5500.ax" ||
     { echo "the $bits-bit view does not name $folder/rq5500.ax:"; registered "$bits"; exit 1; }
+done
+# Far longer than the program takes, so that only a program that waits for a camera fails here.
+check_limit=60
+for folder in x64 x86; do
+  code=0
+  said=$(timeout "$check_limit" "$run" --prefix "$prefix" "$folder/rq5500.exe" stream --frames 30 \
+    --out check.bmp 2>&1) || code=$?
+  said=$(printf '%s' "$said" | tr -d '\r')
+  if [ "$code" -ne 1 ] || [ "$said" != "rq5500: no camera attached" ]; then
+    echo "$folder\\rq5500 stream without a camera: exit $code (124: still waiting), said: $said"
+    exit 1
+  fi
 done
 for folder in x64 x86; do
   "$run" --prefix "$prefix" regsvr32 /s /u "$folder/rq5500.ax" ||

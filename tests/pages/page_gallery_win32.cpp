@@ -59,10 +59,35 @@ std::vector<double> SceneHistogram() {
   return bins;
 }
 
-// Lets the screen catch up with the window, prints where it is (and, for a dialog, its caption),
-// and waits for the go-ahead; false when the input ended.
+// Whether window is the screen's active window, as the system and the window's own thread see it.
+bool IsActive(HWND window) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  return GetForegroundWindow() == window &&
+         GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) &&
+         thread.hwndActive == window;
+}
+
+// Makes window the foreground window, and its title bar show that: a window's bar shows whether
+// it was the foreground window when its thread last activated it, and Wine activates a frame (and
+// the frame again when a dialog of it closes) before it has moved the foreground there, so that
+// the bar would be active or not by how the two raced.
+bool Activate(HWND window) {
+  const bool active = pages_test::WaitUntil([&] {
+    if (!IsActive(window)) SetForegroundWindow(window);
+    return IsActive(window);
+  });
+  if (active) SendMessageW(window, WM_NCACTIVATE, TRUE, 0);
+  return active;
+}
+
+// Makes the window active, lets the screen catch up with it (its title bar too), prints where it
+// is (and, for a dialog, its caption), and waits for the go-ahead; false when it did not become
+// active or the input ended.
 bool Offer(const char* kind, const char* name, HWND window, bool withTitle) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  if (!Activate(window)) return false;
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   Sleep(kSettleMs);
   RECT place{};
   GetWindowRect(window, &place);

@@ -1,9 +1,18 @@
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <optional>
 
 #include "file_replacement_posix.h"
 #include "partial_file_native.h"
+#include "platform/process.h"
+#include "platform/temporary_name.h"
 
 namespace platform::detail {
 namespace {
@@ -18,7 +27,7 @@ struct sigaction g_previousEnding[kEndingSignalCount];
 struct sigaction g_previousFileSize;
 
 void RemoveTemporaryAndEnd(int signal) {
-  RemoveTemporaryOnEnd();
+  EndRequested();
   // Ends the program as the signal would have without this handler: the signal is blocked while
   // the handler runs and arrives again, with its default action, once the handler returns.
   struct sigaction fallback {};
@@ -35,6 +44,7 @@ std::FILE* OpenReplacement(const std::string& path, std::string& target, std::st
   target = posix::WriteTarget(path);
   switch (posix::InspectTarget(target)) {
     case posix::TargetKind::kReadOnly:
+      errno = EACCES;
       return nullptr;
     case posix::TargetKind::kOther:
       // A device or a pipe holds no file to lose; anything else fails to open.
@@ -54,6 +64,27 @@ std::FILE* OpenReplacement(const std::string& path, std::string& target, std::st
   return file;
 }
 
+void RemoveAbandonedTemporaries(const std::string& target) {
+  const std::string folder = FolderPrefix(target);
+  DIR* const listing = opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    const std::optional<uint32_t> writer = TemporaryWriter(entry->d_name, target);
+    if (!writer || ProcessRunning(*writer)) continue;
+    struct stat info {};
+    // Only files of this user's: another user's temporary is theirs to clear.
+    if (fstatat(dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == geteuid()) {
+      unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+  }
+  closedir(listing);
+}
+
+bool Truncate(std::FILE* file, uint64_t size) {
+  return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
 bool FlushToDisk(std::FILE* file) { return fflush(file) == 0 && fsync(fileno(file)) == 0; }
 
 bool MoveOver(const std::string& temporary, const std::string& target) {
@@ -61,6 +92,20 @@ bool MoveOver(const std::string& temporary, const std::string& target) {
 }
 
 void RemoveFile(const char* path) { unlink(path); }
+
+std::string SystemFailure() { return errno == 0 ? std::string() : std::string(strerror(errno)); }
+
+std::string StreamFailure() { return SystemFailure(); }
+
+void WriteStandardStream(int stream, const char* text, size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(stream, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<size_t>(written);
+  }
+}
 
 void InstallEndHandlers() {
   struct sigaction handler {};

@@ -16,6 +16,10 @@ namespace device {
 
 constexpr unsigned kTransferBufferCount = 4;
 
+// How long a frame read waits for one transfer before it takes the camera for silent: longer than
+// the longest exposure.
+constexpr uint32_t kFrameWaitMs = 61000;
+
 // Results of ReadFrame.
 constexpr int kFrameRead = 1;
 constexpr int kNoFrame = 0;
