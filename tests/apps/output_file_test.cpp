@@ -271,11 +271,24 @@ class ProgramOutputTest : public OutputFileTest {
   }
   // Waits until the program's stream started, which saves the settings long after the picture
   // was opened; false when it did not in time.
+  // The camera has started and the picture's temporary holds its reserved room, which it gets
+  // only after the program has set up its ending signals.
   bool WaitForTheStream() const {
     const fs::path settingsFile = Config() / "Kelvaro" / "RQ5500.ini";
+    const auto reserved = [&] {
+      std::error_code ignored;
+      for (const auto& entry : fs::directory_iterator(picture_.parent_path(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("." + picture_.filename().string() + ".rqtmp-", 0) == 0 &&
+            fs::file_size(entry.path(), ignored) > 0) {
+          return true;
+        }
+      }
+      return false;
+    };
     const auto started = [&] {
       std::error_code missing;
-      return fs::file_size(settingsFile, missing) > 0 && !missing;
+      return fs::file_size(settingsFile, missing) > 0 && !missing && reserved();
     };
     const auto start = std::chrono::steady_clock::now();
     while (!started() && std::chrono::steady_clock::now() - start < kStartLimit) {
