@@ -61,24 +61,10 @@ class CaptureInterfacesTest : public FilterTest {
 };
 
 TEST_F(CaptureInterfacesTest, AnUnconnectedFilterAndPinAnswerAsCaptureProgramsExpect) {
-  MakeFilter();
-  capture_interfaces::ExpectTheInterfaces(FilterObject(), PinObject());
-  capture_interfaces::ExpectCameraControl(FilterObject());
   BuildGraph();
-  capture_interfaces::ExpectVideoControl(FilterObject(), &Pin(), sink_->InputPin(),
-                                         VFW_E_NOT_CONNECTED);
-  capture_interfaces::ExpectPinCategory(FilterObject());
-  capture_interfaces::ExpectPinCategory(PinObject());
-  capture_interfaces::ExpectLiveSeeking(FilterObject());
-  capture_interfaces::ExpectLiveSeeking(PinObject());
   EmptyBag bag;
-  capture_interfaces::ExpectNothingToPersist(FilterObject(), &bag);
-  capture_interfaces::ExpectPushSource(FilterObject(), PinObject());
-  capture_interfaces::ExpectNoFramesCountedYet(PinObject());
-  capture_interfaces::ExpectStreamControlSettings(PinObject());
-  capture_interfaces::ExpectAWrongFormatIsAnInvalidArgument(PinObject());
-
-  capture_interfaces::SuggestBuffers(PinObject(), 5);
+  capture_interfaces::ExpectEveryAnswerBeforeConnecting(FilterObject(), &Pin(), sink_->InputPin(),
+                                                        &bag, 5);
   ASSERT_EQ(Connect(), S_OK);
   capture_interfaces::ExpectSuggestedBuffers(PinObject(), 5, kImageBytes);
   LONGLONG interval = 0;

@@ -4,6 +4,8 @@
 // on the USB bus. The system device enumerator finds it; it streams through the capture graph
 // builder's graph and through a direct connection; an unplugged camera ends the stream with an
 // abort; its exported look-ups list the driver's cameras; a camera at another instance is found.
+// Its standard capture interfaces answer as the test module's do, and the frame rate a format
+// asks for is the one the driver's camera delivers.
 #include <vector>
 
 #include "device/device_names.h"
@@ -68,6 +70,57 @@ TEST_F(ProductGraphTest, ACameraUnpluggedMidStreamEndsTheStreamWithAnAbort) {
   ASSERT_TRUE(control_.Detach(0));
   EXPECT_TRUE(WaitForEvent(EC_ERRORABORT));
   EXPECT_EQ(graph_->control->Stop(), S_OK);
+}
+
+TEST_F(ProductGraphTest, TheStandardInterfacesAnswerAsTheSystemsFiltersDo) {
+  ExpectEveryStandardAnswer();
+}
+
+// The frame interval measured once enough frames came to fill the filter's meter.
+LONGLONG MeasuredInterval(wine_graph::GrabberGraph& graph, IAMVideoControl* control, IPin* pin) {
+  const size_t from = graph.callback.Samples().size();
+  EXPECT_TRUE(graph.callback.WaitFor(from + 6, kPatienceMs));
+  LONGLONG interval = 0;
+  EXPECT_EQ(control->GetCurrentActualFrameRate(pin, &interval), S_OK);
+  return interval;
+}
+
+// As ffmpeg's -framerate asks: the frame interval written into the format, through SetFormat.
+void AskForFrameInterval(IAMStreamConfig* config, REFERENCE_TIME interval) {
+  AM_MEDIA_TYPE* type = nullptr;
+  ASSERT_EQ(config->GetFormat(&type), S_OK);
+  reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat)->AvgTimePerFrame = interval;
+  EXPECT_EQ(config->SetFormat(type), S_OK);
+  CoTaskMemFree(type->pbFormat);
+  CoTaskMemFree(type);
+}
+
+TEST_F(ProductGraphTest, TheFrameRateAFormatAsksForIsTheOneTheCameraDelivers) {
+  wine_graph::GraphClient client;
+  IPin* pin = wine_graph::PinOf(filter_, PINDIR_OUTPUT);
+  ASSERT_NE(pin, nullptr);
+  IAMStreamConfig* config = client.Query<IAMStreamConfig>(pin, IID_IAMStreamConfig);
+  IAMVideoControl* video = client.Query<IAMVideoControl>(filter_, IID_IAMVideoControl);
+  IAMCameraControl* camera = client.Query<IAMCameraControl>(filter_, IID_IAMCameraControl);
+  ASSERT_TRUE(config != nullptr && video != nullptr && camera != nullptr);
+  // Shorter than a frame period: each frame takes one.
+  ASSERT_EQ(camera->Set(CameraControl_Exposure, -8, CameraControl_Flags_Manual), S_OK);
+
+  AskForFrameInterval(config, 1333333);
+  ConnectDirectly();
+  ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
+  EXPECT_NEAR(static_cast<double>(MeasuredInterval(*graph_, video, pin)), 1329860.0, 132986.0)
+      << "7.5 frames per second";
+  EXPECT_EQ(graph_->control->Stop(), S_OK);
+
+  AskForFrameInterval(config, 666666);
+  ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
+  EXPECT_NEAR(static_cast<double>(MeasuredInterval(*graph_, video, pin)), 664930.0, 66493.0)
+      << "15 frames per second";
+  EXPECT_EQ(graph_->control->Stop(), S_OK);
+  ASSERT_EQ(camera->Set(CameraControl_Exposure, 0, CameraControl_Flags_Auto), S_OK);
+  pin->Release();
+  client.Release();
 }
 
 TEST_F(ProductInstanceThreeTest, ACameraAtInstanceThreeAloneIsFoundAndStreams) {

@@ -482,4 +482,21 @@ void ExpectAWrongFormatIsAnInvalidArgument(IUnknown* pin) {
   CoTaskMemFree(type);
 }
 
+void ExpectEveryAnswerBeforeConnecting(IUnknown* filter, IPin* pin, IPin* foreignPin,
+                                       IPropertyBag* bag, LONG bufferCount) {
+  ExpectTheInterfaces(filter, pin);
+  ExpectCameraControl(filter);
+  ExpectVideoControl(filter, pin, foreignPin, VFW_E_NOT_CONNECTED);
+  for (IUnknown* object : {filter, static_cast<IUnknown*>(pin)}) {
+    ExpectPinCategory(object);
+    ExpectLiveSeeking(object);
+  }
+  ExpectNothingToPersist(filter, bag);
+  ExpectPushSource(filter, pin);
+  ExpectNoFramesCountedYet(pin);
+  ExpectStreamControlSettings(pin);
+  ExpectAWrongFormatIsAnInvalidArgument(pin);
+  SuggestBuffers(pin, bufferCount);
+}
+
 }  // namespace capture_interfaces

@@ -41,4 +41,10 @@ void ExpectSuggestedBuffers(IUnknown* pin, LONG bufferCount, LONG bufferBytes);
 // The answers that differ from the system's filters on purpose: a wrong format is E_INVALIDARG.
 void ExpectAWrongFormatIsAnInvalidArgument(IUnknown* pin);
 
+// Every table above that needs no connection, on a filter and its unconnected pin that have not
+// streamed, then the buffer suggestion of bufferCount buffers: connect must follow, and then
+// ExpectSuggestedBuffers.
+void ExpectEveryAnswerBeforeConnecting(IUnknown* filter, IPin* pin, IPin* foreignPin,
+                                       IPropertyBag* bag, LONG bufferCount);
+
 }  // namespace capture_interfaces
