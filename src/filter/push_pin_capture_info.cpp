@@ -22,8 +22,7 @@ STDMETHODIMP CPushPinOrtu::GetNumDropped(LONG* dropped) {
   const EngineStatistics statistics = Ortu().Engine()->ReadStatistics();
   // Each resynchronisation gave up a frame the camera had begun to send. The two counts are read
   // one after the other while they grow: never fewer passes than calls.
-  const int32_t torn = std::max(statistics.readPasses - statistics.captureCalls, 0);
-  *dropped = AsCount(static_cast<uint64_t>(torn) + refused_);
+  *dropped = std::max(statistics.readPasses - statistics.captureCalls, 0);
   return S_OK;
 }
 

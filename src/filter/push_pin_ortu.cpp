@@ -102,15 +102,12 @@ HRESULT CPushPinOrtu::Deliver(IMediaSample* sample) {
   if (result == S_OK) {
     delivered_ = delivered_ + 1;
     deliveredBytes_ = deliveredBytes_ + static_cast<uint64_t>(sample->GetActualDataLength());
-  } else {
-    refused_ = refused_ + 1;
   }
   return result;
 }
 
 HRESULT CPushPinOrtu::OnThreadCreate() {
   delivered_ = 0;
-  refused_ = 0;
   deliveredBytes_ = 0;
   return Ortu().StartAcquisition() ? S_OK : E_FAIL;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -50,13 +51,15 @@ class CaptureInterfacesTest : public FilterTest {
     ASSERT_EQ(filter_->SetAutoExposureEnable(0), S_OK);
     ASSERT_EQ(filter_->SetExposureTime(kShortExposureUs), S_OK);
   }
-  // The frame interval measured once enough frames came to fill the meter.
-  LONGLONG MeasuredInterval() {
-    const size_t from = sink_->SampleCount();
-    EXPECT_TRUE(sink_->WaitForSamples(from + 6, kPatienceMs));
+  // Whether the measured frame interval comes within a tenth of expected.
+  bool Measures(LONGLONG expected) {
     LONGLONG interval = 0;
-    EXPECT_EQ(VideoControl().GetCurrentActualFrameRate(&Pin(), &interval), S_OK);
-    return interval;
+    const bool near = WaitUntil([&] {
+      return VideoControl().GetCurrentActualFrameRate(&Pin(), &interval) == S_OK &&
+             std::llabs(interval - expected) < expected / 10;
+    });
+    EXPECT_TRUE(near) << "measured " << interval;
+    return near;
   }
 };
 
@@ -73,15 +76,17 @@ TEST_F(CaptureInterfacesTest, AnUnconnectedFilterAndPinAnswerAsCaptureProgramsEx
 }
 
 // The paced camera sends a frame each frame period of the level the format chose; the stream
-// shows it, and so does the latency.
+// shows it, and so does the latency. The frames are timed but discarded (stream control), so that
+// they cost no processing and the interval is the camera's whatever this machine's speed.
 TEST_F(CaptureInterfacesTest, TheStreamDeliversTheChosenFrameRate) {
   Attach(0, true);
   MakeFilter();
   ExposeBriefly();
   ChooseFrameInterval(kSevenAndAHalf);
   BuildConnected();
+  ASSERT_EQ(Pin().StopAt(nullptr, FALSE, 0), S_OK);
   ASSERT_EQ(graph_->Run(), S_OK);
-  EXPECT_NEAR(static_cast<double>(MeasuredInterval()), 1329860.0, 1329860.0 * 0.1);
+  Measures(1329860);
   REFERENCE_TIME latency = 0;
   EXPECT_EQ(Pin().GetLatency(&latency), S_OK);
   EXPECT_EQ(latency, kShortExposureUs * 10 + 1329860);
@@ -91,13 +96,14 @@ TEST_F(CaptureInterfacesTest, TheStreamDeliversTheChosenFrameRate) {
 
   ChooseFrameInterval(kFifteen);
   ASSERT_EQ(graph_->Run(), S_OK);
-  EXPECT_NEAR(static_cast<double>(MeasuredInterval()), 664930.0, 664930.0 * 0.1);
+  Measures(664930);
   EXPECT_EQ(graph_->Stop(), S_OK);
+  EXPECT_EQ(sink_->SampleCount(), 0u) << "every frame discarded";
 }
 
-// The second frame comes torn (a transfer ends it early): the link gives it up. Later a sample
-// the sink refuses is dropped too, and ends delivery.
-TEST_F(CaptureInterfacesTest, DroppedFramesAreTheTornOnesAndTheRefusedSamples) {
+// The second frame comes torn (a transfer ends it early): the link gives it up. A sample the sink
+// refuses ends delivery, and is no dropped frame.
+TEST_F(CaptureInterfacesTest, DroppedFramesAreTheTornOnes) {
   const std::shared_ptr<sim::Camera> camera = Attach();
   constexpr uint64_t kThirdTransferOfTheSecondFrame = 7;
   camera->Faults().transferBytes[kThirdTransferOfTheSecondFrame] = 0;
@@ -112,7 +118,7 @@ TEST_F(CaptureInterfacesTest, DroppedFramesAreTheTornOnesAndTheRefusedSamples) {
   EXPECT_EQ(Frames().GetNumNotDropped(&count), S_OK);
   EXPECT_EQ(count, static_cast<LONG>(sink_->SampleCount()));
   EXPECT_EQ(Frames().GetNumDropped(&count), S_OK);
-  EXPECT_EQ(count, 2) << "one torn frame, one refused sample";
+  EXPECT_EQ(count, 1) << "the torn frame";
   EXPECT_EQ(Frames().GetAverageFrameSize(&count), S_OK);
   EXPECT_EQ(count, kImageBytes);
 

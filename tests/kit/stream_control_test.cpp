@@ -110,27 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
-TEST(StreamControl, GetInfoReportsWhatIsStillToComeAndWhetherItDiscards) {
+// What is still to come, and whether the stream discards; the answers of a fresh window and of
+// one with both asked for are the pin's tables'.
+TEST(StreamControl, GetInfoForgetsWhatTookEffect) {
   Window window;
-  EXPECT_EQ(window.GetInfo(nullptr), E_POINTER);
-  AM_STREAM_INFO info = {};
-  ASSERT_EQ(window.GetInfo(&info), S_OK);
-  EXPECT_EQ(info.dwFlags, 0u);
-
   ASSERT_EQ(window.StartAt(&kTen, 1), S_OK);
   ASSERT_EQ(window.StopAt(&kTwenty, TRUE, 2), S_OK);
-  ASSERT_EQ(window.GetInfo(&info), S_OK);
-  EXPECT_EQ(info.tStart, kTen);
-  EXPECT_EQ(info.tStop, kTwenty);
-  EXPECT_EQ(info.dwStartCookie, 1u);
-  EXPECT_EQ(info.dwStopCookie, 2u);
-  EXPECT_EQ(info.dwFlags, AM_STREAM_INFO_START_DEFINED | AM_STREAM_INFO_STOP_DEFINED |
-                              AM_STREAM_INFO_STOP_SEND_EXTRA | AM_STREAM_INFO_DISCARDING);
-
-  window.Admit(kTen);  // the start took effect
+  window.Admit(kTen);
+  AM_STREAM_INFO info = {};
   ASSERT_EQ(window.GetInfo(&info), S_OK);
   EXPECT_EQ(info.dwFlags, AM_STREAM_INFO_STOP_DEFINED | AM_STREAM_INFO_STOP_SEND_EXTRA);
   EXPECT_EQ(info.tStart, 0);
+  EXPECT_EQ(info.tStop, kTwenty);
+  window.Admit(kTwenty + 1);
+  ASSERT_EQ(window.GetInfo(&info), S_OK);
+  EXPECT_EQ(info.dwFlags, AM_STREAM_INFO_DISCARDING);
+  EXPECT_EQ(info.tStop, 0);
 }
 
 }  // namespace

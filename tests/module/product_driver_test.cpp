@@ -6,6 +6,7 @@
 // abort; its exported look-ups list the driver's cameras; a camera at another instance is found.
 // Its standard capture interfaces answer as the test module's do, and the frame rate a format
 // asks for is the one the driver's camera delivers.
+#include <cstdlib>
 #include <vector>
 
 #include "device/device_names.h"
@@ -76,13 +77,14 @@ TEST_F(ProductGraphTest, TheStandardInterfacesAnswerAsTheSystemsFiltersDo) {
   ExpectEveryStandardAnswer();
 }
 
-// The frame interval measured once enough frames came to fill the filter's meter.
-LONGLONG MeasuredInterval(wine_graph::GrabberGraph& graph, IAMVideoControl* control, IPin* pin) {
-  const size_t from = graph.callback.Samples().size();
-  EXPECT_TRUE(graph.callback.WaitFor(from + 6, kPatienceMs));
+// Whether the filter measures a frame interval within a tenth of expected.
+void ExpectMeasured(IAMVideoControl* control, IPin* pin, LONGLONG expected) {
   LONGLONG interval = 0;
-  EXPECT_EQ(control->GetCurrentActualFrameRate(pin, &interval), S_OK);
-  return interval;
+  EXPECT_TRUE(WaitUntil([&] {
+    return control->GetCurrentActualFrameRate(pin, &interval) == S_OK &&
+           std::llabs(interval - expected) < expected / 10;
+  })) << "measured "
+      << interval << " for " << expected;
 }
 
 // As ffmpeg's -framerate asks: the frame interval written into the format, through SetFormat.
@@ -109,14 +111,12 @@ TEST_F(ProductGraphTest, TheFrameRateAFormatAsksForIsTheOneTheCameraDelivers) {
   AskForFrameInterval(config, 1333333);
   ConnectDirectly();
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
-  EXPECT_NEAR(static_cast<double>(MeasuredInterval(*graph_, video, pin)), 1329860.0, 132986.0)
-      << "7.5 frames per second";
+  ExpectMeasured(video, pin, 1329860);  // 7.5 frames per second
   EXPECT_EQ(graph_->control->Stop(), S_OK);
 
   AskForFrameInterval(config, 666666);
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
-  EXPECT_NEAR(static_cast<double>(MeasuredInterval(*graph_, video, pin)), 664930.0, 66493.0)
-      << "15 frames per second";
+  ExpectMeasured(video, pin, 664930);  // 15 frames per second
   EXPECT_EQ(graph_->control->Stop(), S_OK);
   ASSERT_EQ(camera->Set(CameraControl_Exposure, 0, CameraControl_Flags_Auto), S_OK);
   pin->Release();

@@ -73,7 +73,7 @@ class CPushPinOrtu final : public CSourceStream,
   // that the next activation starts a new one.
   // The filter's frame, its times moved by the stream offset.
   HRESULT FillBuffer(IMediaSample* sample) override;
-  // Counts each sample as delivered or, when the input pin did not take it, dropped.
+  // Counts each sample the input pin took.
   HRESULT Deliver(IMediaSample* sample) override;
   // Whether the next frame lies inside the stream-control window, by the graph's clock, or by the
   // stream's own time (when its sample would start) in a graph without one; reports the window's
@@ -107,8 +107,9 @@ class CPushPinOrtu final : public CSourceStream,
   STDMETHODIMP GetPages(CAUUID* pages) override;
 
   // IAMDroppedFrames, since the stream started: the samples the input pin took, and as dropped
-  // the frames the camera sent torn (each one its link had to resynchronise over) and the samples
-  // the input pin did not take. The dropped frames' numbers are not kept (E_NOTIMPL).
+  // the frames the camera sent torn (each one its link had to resynchronise over). A sample the
+  // input pin refuses is not a dropped frame: it ends delivery, as a stopping graph does. The
+  // dropped frames' numbers are not kept (E_NOTIMPL).
   STDMETHODIMP GetNumDropped(LONG* dropped) override;
   STDMETHODIMP GetNumNotDropped(LONG* delivered) override;
   STDMETHODIMP GetDroppedInfo(LONG size, LONG* frameNumbers, LONG* copied) override;
@@ -145,7 +146,6 @@ class CPushPinOrtu final : public CSourceStream,
   COrtu* const ortu_;
   std::atomic<IReferenceClock*> clock_{nullptr};  // held from activation to deactivation
   platform::Relaxed<uint32_t> delivered_{0};
-  platform::Relaxed<uint32_t> refused_{0};
   platform::Relaxed<uint64_t> deliveredBytes_{0};
   platform::Relaxed<int64_t> streamOffset_{0};
   platform::Relaxed<int64_t> maxStreamOffset_{0};
