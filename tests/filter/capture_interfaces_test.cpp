@@ -54,12 +54,12 @@ class CaptureInterfacesTest : public FilterTest {
   // Whether the measured frame interval comes within a tenth of expected.
   bool Measures(LONGLONG expected) {
     LONGLONG interval = 0;
-    const bool near = WaitUntil([&] {
+    const bool reached = WaitUntil([&] {
       return VideoControl().GetCurrentActualFrameRate(&Pin(), &interval) == S_OK &&
              std::llabs(interval - expected) < expected / 10;
     });
-    EXPECT_TRUE(near) << "measured " << interval;
-    return near;
+    EXPECT_TRUE(reached) << "measured " << interval;
+    return reached;
   }
 };
 
