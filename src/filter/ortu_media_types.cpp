@@ -51,6 +51,9 @@ HRESULT COrtu::ChooseFrameInterval(REFERENCE_TIME interval) {
   uint8_t level = 0;
   if (!frame_rates::LevelForInterval(interval, &level)) return E_INVALIDARG;
   platform::RecursiveMutexLock lock(StateLock());
+  // The interval the types carry: a program that sets the format it was offered asks for no rate,
+  // and must not undo the level chosen on the Misc page.
+  if (interval == frameInterval_) return S_OK;
   if (engine_ != nullptr) engine_->SetFrameRateLevel(level);
   WriteFrameRateSetting(places_, level);
   frameInterval_ = interval;

@@ -101,6 +101,21 @@ TEST_F(CaptureInterfacesTest, TheStreamDeliversTheChosenFrameRate) {
   EXPECT_EQ(sink_->SampleCount(), 0u) << "every frame discarded";
 }
 
+// A program that sets the format it was offered, unchanged, asks for no frame rate: the level the
+// Misc page stored stays.
+TEST_F(CaptureInterfacesTest, TheOfferedFormatKeepsTheStoredLevel) {
+  WriteFrameRateSetting(places_, 0);
+  MakeFilter();
+  AM_MEDIA_TYPE* type = nullptr;
+  ASSERT_EQ(Pin().GetFormat(&type), S_OK);
+  EXPECT_EQ(Pin().SetFormat(type), S_OK);
+  DeleteMediaType(type);
+  BYTE level = 9;
+  EXPECT_EQ(filter_->GetFrameRate(&level), S_OK);
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(ReadFrameRateSetting(places_), 0);
+}
+
 // The second frame comes torn (a transfer ends it early): the link gives it up. A sample the sink
 // refuses ends delivery, and is no dropped frame.
 TEST_F(CaptureInterfacesTest, DroppedFramesAreTheTornOnes) {

@@ -135,9 +135,9 @@ class COrtu final : public CSource,
   bool FormatSet() const { return formatSet_; }
   void MarkFormatSet() { formatSet_ = true; }
   // The frame interval a format asks for picks the camera's read-out speed level for this filter
-  // at once, kept as the "FrameRate" setting too, and the types built from then on carry it; 0
-  // keeps both. E_INVALIDARG, nothing changed, for an interval no level can deliver. Under the
-  // state lock, while the camera does not stream.
+  // at once, kept as the "FrameRate" setting too, and the types built from then on carry it; 0,
+  // and the interval the types already carry, keep both. E_INVALIDARG, nothing changed, for an
+  // interval no level can deliver. Under the state lock, while the camera does not stream.
   HRESULT ChooseFrameInterval(REFERENCE_TIME interval);
 
   CPushPinOrtu* Pin() const { return pin_; }
