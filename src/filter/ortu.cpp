@@ -24,6 +24,11 @@ const InterfaceRow<COrtu> kOrtuInterfaces[] = {
     {&IID_ISpecifyPropertyPages, &AsInterface<COrtu, ISpecifyPropertyPages>},
     {&IID_IAMFilterMiscFlags, &AsInterface<COrtu, IAMFilterMiscFlags>},
     {&IID_IAMVideoProcAmp, &AsInterface<COrtu, IAMVideoProcAmp>},
+    {&IID_IAMCameraControl, &AsInterface<COrtu, IAMCameraControl>},
+    {&IID_IAMVideoControl, &AsInterface<COrtu, IAMVideoControl>},
+    {&IID_IKsPropertySet, &AsInterface<COrtu, IKsPropertySet>},
+    {&IID_IMediaSeeking, &AsInterface<COrtu, IMediaSeeking>},
+    {&IID_IPersistPropertyBag, &AsInterface<COrtu, IPersistPropertyBag>},
 };
 
 const CLSID* const kFilterPages[] = {&CLSID_RQ5500ExposurePage, &CLSID_RQ5500ROIPage,

@@ -30,6 +30,7 @@ bool COrtu::StartAcquisition() {
     if (!started) runState_ = kAcquisitionStopped;
   }
   sampleClock_.Restart(platform::TickCount());
+  frameIntervals_.Restart();
   return started;
 }
 
@@ -128,15 +129,23 @@ HRESULT COrtu::DeliverFrame(IMediaSample* sample) {
     platform::WaitAny(waited, 2, platform::kInfinite);
     return S_FALSE;
   }
-  engine_->ProcessFrame(buffer->frame, data);
+  // A frame outside the stream-control window is not processed; the stream's time goes on.
+  const bool admitted = pin_->AdmitFrame(sampleClock_.NextStart());
+  if (admitted) engine_->ProcessFrame(buffer->frame, data);
   ReturnFreeBuffer(buffer);
 
   int64_t start = 0;
   int64_t end = 0;
   sampleClock_.Stamp(platform::TickCount(), start, end);
+  frameIntervals_.Note(end - start);
+  if (!admitted) return S_FALSE;
   REFERENCE_TIME startTime = start;
   REFERENCE_TIME endTime = end;
   sample->SetTime(&startTime, &endTime);
   sample->SetSyncPoint(TRUE);
+  // A buffer larger than a frame (an application's suggestion) carries the frame alone.
+  if (static_cast<size_t>(sample->GetSize()) > frameBytes) {
+    sample->SetActualDataLength(static_cast<LONG>(frameBytes));
+  }
   return S_OK;
 }

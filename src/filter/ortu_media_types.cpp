@@ -1,4 +1,6 @@
 // The filter's part of type negotiation: the one type it builds and how it judges a proposed one.
+#include "engine/comm_usb_rq5500.h"
+#include "filter/frame_rate_levels.h"
 #include "filter/ortu.h"
 #include "filter/video_type.h"
 
@@ -7,7 +9,7 @@ HRESULT COrtu::BuildMediaType(int position, CMediaType* mediaType) {
   if (position < 0) return E_INVALIDARG;
   if (position >= kSizeCount) return VFW_S_NO_MORE_ITEMS;
   platform::RecursiveMutexLock lock(StateLock());
-  return BuildVideoType(SizeAt(position), mediaType);
+  return BuildVideoType(SizeAt(position), frameInterval_, mediaType);
 }
 
 HRESULT COrtu::CheckOutputType(const AM_MEDIA_TYPE* mediaType) const {
@@ -42,4 +44,18 @@ void COrtu::SelectSize(int index) {
   const FrameSize size = SizeAt(index);
   frameWidth_ = size.width;
   frameHeight_ = size.height;
+}
+
+HRESULT COrtu::ChooseFrameInterval(REFERENCE_TIME interval) {
+  if (interval == 0) return S_OK;
+  uint8_t level = 0;
+  if (!frame_rates::LevelForInterval(interval, &level)) return E_INVALIDARG;
+  platform::RecursiveMutexLock lock(StateLock());
+  // The interval the types carry: a program that sets the format it was offered asks for no rate,
+  // and must not undo the level chosen on the Misc page.
+  if (interval == frameInterval_) return S_OK;
+  if (engine_ != nullptr) engine_->SetFrameRateLevel(level);
+  WriteFrameRateSetting(places_, level);
+  frameInterval_ = interval;
+  return S_OK;
 }

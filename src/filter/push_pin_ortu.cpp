@@ -23,6 +23,12 @@ const InterfaceRow<CPushPinOrtu> kPinInterfaces[] = {
     {&IID_IVexloInternal, &AsInterface<CPushPinOrtu, IVexloInternal>},
     {&IID_IVexloSerialNumber, &AsInterface<CPushPinOrtu, IVexloSerialNumber>},
     {&IID_IAMVideoProcAmp, &AsInterface<CPushPinOrtu, IAMVideoProcAmp>},
+    {&IID_IAMDroppedFrames, &AsInterface<CPushPinOrtu, IAMDroppedFrames>},
+    {&IID_IAMPushSource, &AsInterface<CPushPinOrtu, IAMPushSource>},
+    {&IID_IAMLatency, &AsInterface<CPushPinOrtu, IAMLatency>},
+    {&IID_IAMStreamControl, &AsInterface<CPushPinOrtu, IAMStreamControl>},
+    {&IID_IAMBufferNegotiation, &AsInterface<CPushPinOrtu, IAMBufferNegotiation>},
+    {&IID_IMediaSeeking, &AsInterface<CPushPinOrtu, IMediaSeeking>},
 };
 
 const CLSID* const kPinPages[] = {&CLSID_RQ5500SizePage};
@@ -31,6 +37,9 @@ const CLSID* const kPinPages[] = {&CLSID_RQ5500SizePage};
 
 CPushPinOrtu::CPushPinOrtu(HRESULT* result, COrtu* filter)
     : CSourceStream(kPinObjectName, result, filter, kPinName), ortu_(filter) {}
+
+// A pin is deleted inactive, so this only keeps a clock from outliving it.
+CPushPinOrtu::~CPushPinOrtu() { ReleaseClock(); }
 
 HRESULT CPushPinOrtu::NonDelegatingQueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
@@ -63,18 +72,45 @@ HRESULT CPushPinOrtu::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPE
   platform::RecursiveMutexLock lock(lock_);
   const VIDEOINFOHEADER* info = ProposedVideoInfo(CurrentMediaType());
   if (info == nullptr) return E_UNEXPECTED;
+  const auto frameBytes = static_cast<LONG>(info->bmiHeader.biSizeImage);
   if (request->cBuffers == 0) request->cBuffers = kDefaultSampleCount;
-  request->cbBuffer = static_cast<LONG>(info->bmiHeader.biSizeImage);
+  request->cbBuffer = frameBytes;
+  ApplySuggestion(*request, frameBytes);
   ALLOCATOR_PROPERTIES actual = {};
   const HRESULT result = allocator->SetProperties(request, &actual);
   if (FAILED(result)) return result;
   // Fewer buffers than asked still work; shorter ones cannot hold a frame.
-  return actual.cbBuffer < request->cbBuffer ? E_FAIL : S_OK;
+  return actual.cbBuffer < frameBytes ? E_FAIL : S_OK;
 }
 
-HRESULT CPushPinOrtu::FillBuffer(IMediaSample* sample) { return Ortu().DeliverFrame(sample); }
+HRESULT CPushPinOrtu::FillBuffer(IMediaSample* sample) {
+  const HRESULT result = Ortu().DeliverFrame(sample);
+  const REFERENCE_TIME offset = streamOffset_;
+  if (result != S_OK || offset == 0) return result;
+  REFERENCE_TIME start = 0;
+  REFERENCE_TIME end = 0;
+  if (SUCCEEDED(sample->GetTime(&start, &end))) {
+    start += offset;
+    end += offset;
+    sample->SetTime(&start, &end);
+  }
+  return result;
+}
 
-HRESULT CPushPinOrtu::OnThreadCreate() { return Ortu().StartAcquisition() ? S_OK : E_FAIL; }
+HRESULT CPushPinOrtu::Deliver(IMediaSample* sample) {
+  const HRESULT result = CSourceStream::Deliver(sample);
+  if (result == S_OK) {
+    delivered_ = delivered_ + 1;
+    deliveredBytes_ = deliveredBytes_ + static_cast<uint64_t>(sample->GetActualDataLength());
+  }
+  return result;
+}
+
+HRESULT CPushPinOrtu::OnThreadCreate() {
+  delivered_ = 0;
+  deliveredBytes_ = 0;
+  return Ortu().StartAcquisition() ? S_OK : E_FAIL;
+}
 
 HRESULT CPushPinOrtu::OnThreadDestroy() {
   Ortu().StopAcquisition();

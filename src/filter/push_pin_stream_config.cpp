@@ -1,5 +1,6 @@
-// The pin's IAMStreamConfig: the one format it offers, its capabilities, and choosing it before
-// the pin is connected.
+// The pin's IAMStreamConfig: the one format it offers, its capabilities, and choosing it (with the
+// camera's frame rate) before the pin is connected or while it is stopped.
+#include "filter/frame_rate_levels.h"
 #include "filter/ortu.h"
 #include "filter/push_pin_ortu.h"
 #include "filter/video_type.h"
@@ -7,9 +8,14 @@
 STDMETHODIMP CPushPinOrtu::SetFormat(AM_MEDIA_TYPE* mediaType) {
   if (mediaType == nullptr) return E_POINTER;
   if (!IsFixedSizeRgb24Video(*mediaType)) return E_INVALIDARG;
-  const BITMAPINFOHEADER& bitmap = ProposedVideoInfo(*mediaType)->bmiHeader;
-  const int index = FindSize(bitmap.biWidth, bitmap.biHeight);
+  const VIDEOINFOHEADER& info = *ProposedVideoInfo(*mediaType);
+  const int index = FindSize(info.bmiHeader.biWidth, info.bmiHeader.biHeight);
   if (index < 0) return E_INVALIDARG;
+  // A frame interval of 0 asks for none; any other must be one a level can deliver.
+  uint8_t level = 0;
+  if (info.AvgTimePerFrame != 0 && !frame_rates::LevelForInterval(info.AvgTimePerFrame, &level)) {
+    return E_INVALIDARG;
+  }
   // The connection, the graph state and the selection are checked and changed in one step.
   platform::RecursiveMutexLock lock(lock_);
   if (IsConnected()) {
@@ -19,6 +25,8 @@ STDMETHODIMP CPushPinOrtu::SetFormat(AM_MEDIA_TYPE* mediaType) {
   } else {
     Ortu().SelectSize(index);
   }
+  // The camera is not streaming: the pin is stopped or not connected.
+  Ortu().ChooseFrameInterval(info.AvgTimePerFrame);
   Ortu().MarkFormatSet();
   return S_OK;
 }

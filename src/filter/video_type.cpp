@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "filter/frame_rate_levels.h"
 #include "imaging/output_stride.h"
 
 namespace {
@@ -9,8 +10,9 @@ namespace {
 // The stated bit rates of the stream: from one frame per second to 25.
 constexpr LONG kBitsPerByte = 8;
 constexpr LONG kMaxBitsPerSampleByte = 200;
-// The type's bit rate is its image bytes times this: 12 frames per second of 8-bit bytes.
-constexpr DWORD kBitRatePerImageByte = 96;
+// The type's bit rate is its image bytes times the whole bits per image byte and second at its
+// frame interval: 96 at 12 frames per second.
+constexpr int64_t kBitsPerByteSecond = kBitsPerByte * frame_rates::kUnitsPerSecond;
 
 }  // namespace
 
@@ -26,7 +28,7 @@ bool IsFixedSizeRgb24Video(const AM_MEDIA_TYPE& mediaType) {
          mediaType.subtype == MEDIASUBTYPE_RGB24 && ProposedVideoInfo(mediaType) != nullptr;
 }
 
-HRESULT BuildVideoType(FrameSize size, CMediaType* mediaType) {
+HRESULT BuildVideoType(FrameSize size, REFERENCE_TIME frameInterval, CMediaType* mediaType) {
   mediaType->Clear();
   auto* info =
       reinterpret_cast<VIDEOINFOHEADER*>(mediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
@@ -39,8 +41,8 @@ HRESULT BuildVideoType(FrameSize size, CMediaType* mediaType) {
   bitmap.biBitCount = kRgb24BitCount;
   bitmap.biCompression = BI_RGB;
   bitmap.biSizeImage = static_cast<DWORD>(imaging::OutputStride(size.width) * size.height);
-  info->AvgTimePerFrame = kFrameInterval;
-  info->dwBitRate = bitmap.biSizeImage * kBitRatePerImageByte;
+  info->AvgTimePerFrame = frameInterval;
+  info->dwBitRate = bitmap.biSizeImage * static_cast<DWORD>(kBitsPerByteSecond / frameInterval);
   mediaType->majortype = MEDIATYPE_Video;
   mediaType->subtype = MEDIASUBTYPE_RGB24;
   mediaType->formattype = FORMAT_VideoInfo;
@@ -58,11 +60,11 @@ void DescribeStreamCaps(const AM_MEDIA_TYPE& built, VIDEO_STREAM_CONFIG_CAPS& ca
   caps.InputSize = size;
   caps.MinCroppingSize = size;
   caps.MaxCroppingSize = size;
-  // One size and one frame rate: each range is a single value.
+  // One size: each size range is a single value.
   caps.MinOutputSize = size;
   caps.MaxOutputSize = size;
-  caps.MinFrameInterval = kFrameInterval;
-  caps.MaxFrameInterval = kFrameInterval;
+  caps.MinFrameInterval = frame_rates::kShortestInterval;
+  caps.MaxFrameInterval = frame_rates::kLongestInterval;
   const auto sampleBytes = static_cast<LONG>(built.lSampleSize);
   caps.MinBitsPerSecond = sampleBytes * kBitsPerByte;
   caps.MaxBitsPerSecond = sampleBytes * kMaxBitsPerSampleByte;

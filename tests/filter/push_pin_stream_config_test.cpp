@@ -1,9 +1,11 @@
 // IAMStreamConfig on the pin: the format, its capabilities, and choosing it before and after the
-// pin is connected.
+// pin is connected, with the camera's frame rate.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "engine/comm_usb_rq5500.h"
+#include "filter/filter_settings.h"
 #include "filter/video_type.h"
 #include "filter_fixture.h"
 
@@ -93,14 +95,75 @@ TEST_F(StreamConfigTest, OneCapabilityDescribed) {
   EXPECT_EQ(caps.CropGranularityX, 0);
   EXPECT_EQ(caps.OutputGranularityX, 0);
   EXPECT_EQ(caps.ShrinkTapsY, 0);
-  EXPECT_EQ(caps.MinFrameInterval, 833333);
-  EXPECT_EQ(caps.MaxFrameInterval, 833333);
+  EXPECT_EQ(caps.MinFrameInterval, 664930) << "the fast level's period";
+  EXPECT_EQ(caps.MaxFrameInterval, 1333334) << "7.5 frames per second";
   EXPECT_EQ(caps.MinBitsPerSecond, 33423360);
   EXPECT_EQ(caps.MaxBitsPerSecond, 835584000);
 
   ASSERT_EQ(Config().GetStreamCaps(0, &type, nullptr), S_OK);
   EXPECT_TRUE(MediaTypesEqual(*type, offered_));
   DeleteMediaType(type);
+}
+
+// What a program asks for with a frame interval, and the read-out speed level it gets: the slowest
+// that delivers at least that rate. 15 and 7.5 frames per second are what ffmpeg's -framerate asks.
+struct IntervalCase {
+  const char* name;
+  REFERENCE_TIME interval;
+  HRESULT result;
+  uint8_t level;  // the engine's and the stored one after the call
+};
+
+TEST_F(StreamConfigTest, TheFrameIntervalChoosesTheLevelAtOnce) {
+  EXPECT_EQ(reinterpret_cast<VIDEOINFOHEADER*>(offered_.pbFormat)->AvgTimePerFrame, kFrameInterval)
+      << "the default type keeps its 12 frames per second";
+  for (const IntervalCase& c : {
+           IntervalCase{"SevenAndAHalf", 1333333, S_OK, 0},
+           IntervalCase{"None", 0, S_OK, 0},
+           IntervalCase{"Fifteen", 666666, S_OK, 1},
+           IntervalCase{"SlowPeriod", 1329860, S_OK, 0},
+           IntervalCase{"Twelve", 833333, S_OK, 1},
+           IntervalCase{"JustFasterThanSlow", 1329859, S_OK, 1},
+           IntervalCase{"FastPeriod", 664930, S_OK, 1},
+           IntervalCase{"Thirty", 333333, E_INVALIDARG, 1},
+           IntervalCase{"JustTooFast", 664929, E_INVALIDARG, 1},
+           IntervalCase{"JustTooSlow", 1333335, E_INVALIDARG, 1},
+           IntervalCase{"Negative", -666666, E_INVALIDARG, 1},
+       }) {
+    CMediaType asked;
+    ASSERT_EQ(asked.Set(offered_), S_OK);
+    reinterpret_cast<VIDEOINFOHEADER*>(asked.pbFormat)->AvgTimePerFrame = c.interval;
+    EXPECT_EQ(Config().SetFormat(&asked), c.result) << c.name;
+    uint8_t level = 9;
+    filter_->Engine()->GetFrameRateLevel(&level);
+    EXPECT_EQ(level, c.level) << c.name;
+    EXPECT_EQ(ReadFrameRateSetting(places_), c.level) << c.name;
+  }
+  // The last interval taken is the one the pin now offers.
+  AM_MEDIA_TYPE* type = nullptr;
+  ASSERT_EQ(Config().GetFormat(&type), S_OK);
+  EXPECT_EQ(reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat)->AvgTimePerFrame, 664930);
+  DeleteMediaType(type);
+  CMediaType connectable;
+  ASSERT_EQ(Pin().GetMediaType(0, &connectable), S_OK);
+  EXPECT_EQ(reinterpret_cast<VIDEOINFOHEADER*>(connectable.pbFormat)->AvgTimePerFrame, 664930);
+}
+
+TEST_F(StreamConfigTest, AConnectedPinTakesAFrameRateOnlyWhileStopped) {
+  Attach();
+  BuildConnected();
+  CMediaType slow;
+  ASSERT_EQ(slow.Set(offered_), S_OK);
+  reinterpret_cast<VIDEOINFOHEADER*>(slow.pbFormat)->AvgTimePerFrame = 1333333;
+  ASSERT_EQ(graph_->Run(), S_OK);
+  EXPECT_EQ(Config().SetFormat(&slow), VFW_E_WRONG_STATE);
+  uint8_t level = 9;
+  filter_->Engine()->GetFrameRateLevel(&level);
+  EXPECT_EQ(level, 1) << "the running camera keeps its speed";
+  EXPECT_EQ(graph_->Stop(), S_OK);
+  EXPECT_EQ(Config().SetFormat(&slow), S_OK);
+  filter_->Engine()->GetFrameRateLevel(&level);
+  EXPECT_EQ(level, 0);
 }
 
 }  // namespace

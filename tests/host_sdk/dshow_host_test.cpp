@@ -91,6 +91,12 @@ static_assert(sizeof(REGFILTER2) == Layout(16, 24));
 static_assert(offsetof(REGFILTER2, cPins) == 8 && offsetof(REGFILTER2, rgPins) == Layout(12, 16));
 static_assert(offsetof(REGFILTER2, cPins2) == 8 && offsetof(REGFILTER2, rgPins2) == Layout(12, 16));
 
+static_assert(sizeof(AM_STREAM_INFO) == 32);
+static_assert(offsetof(AM_STREAM_INFO, tStop) == 8);
+static_assert(offsetof(AM_STREAM_INFO, dwStartCookie) == 16);
+static_assert(offsetof(AM_STREAM_INFO, dwStopCookie) == 20);
+static_assert(offsetof(AM_STREAM_INFO, dwFlags) == 24);
+
 static_assert(State_Stopped == 0 && State_Paused == 1 && State_Running == 2);
 static_assert(PINDIR_INPUT == 0 && PINDIR_OUTPUT == 1);
 static_assert(Famine == 0 && Flood == 1);
@@ -157,6 +163,37 @@ TEST(DshowDeclarations, SlotOrders) {
   ExpectSlots("IAMFilterMiscFlags", kUnknownSlots, &IAMFilterMiscFlags::GetMiscFlags);
   ExpectSlots("IAMVideoProcAmp", kUnknownSlots, &IAMVideoProcAmp::GetRange, &IAMVideoProcAmp::Set,
               &IAMVideoProcAmp::Get);
+  ExpectSlots("IAMCameraControl", kUnknownSlots, &IAMCameraControl::GetRange,
+              &IAMCameraControl::Set, &IAMCameraControl::Get);
+  ExpectSlots("IAMVideoControl", kUnknownSlots, &IAMVideoControl::GetCaps,
+              &IAMVideoControl::SetMode, &IAMVideoControl::GetMode,
+              &IAMVideoControl::GetCurrentActualFrameRate,
+              &IAMVideoControl::GetMaxAvailableFrameRate, &IAMVideoControl::GetFrameRateList);
+  ExpectSlots("IAMDroppedFrames", kUnknownSlots, &IAMDroppedFrames::GetNumDropped,
+              &IAMDroppedFrames::GetNumNotDropped, &IAMDroppedFrames::GetDroppedInfo,
+              &IAMDroppedFrames::GetAverageFrameSize);
+  ExpectSlots("IAMLatency", kUnknownSlots, &IAMLatency::GetLatency);
+  ExpectSlots("IAMPushSource", kUnknownSlots + 1, &IAMPushSource::GetPushSourceFlags,
+              &IAMPushSource::SetPushSourceFlags, &IAMPushSource::SetStreamOffset,
+              &IAMPushSource::GetStreamOffset, &IAMPushSource::GetMaxStreamOffset,
+              &IAMPushSource::SetMaxStreamOffset);
+  ExpectSlots("IAMStreamControl", kUnknownSlots, &IAMStreamControl::StartAt,
+              &IAMStreamControl::StopAt, &IAMStreamControl::GetInfo);
+  ExpectSlots("IAMBufferNegotiation", kUnknownSlots,
+              &IAMBufferNegotiation::SuggestAllocatorProperties,
+              &IAMBufferNegotiation::GetAllocatorProperties);
+  ExpectSlots("IMediaSeeking", kUnknownSlots, &IMediaSeeking::GetCapabilities,
+              &IMediaSeeking::CheckCapabilities, &IMediaSeeking::IsFormatSupported,
+              &IMediaSeeking::QueryPreferredFormat, &IMediaSeeking::GetTimeFormat,
+              &IMediaSeeking::IsUsingTimeFormat, &IMediaSeeking::SetTimeFormat,
+              &IMediaSeeking::GetDuration, &IMediaSeeking::GetStopPosition,
+              &IMediaSeeking::GetCurrentPosition, &IMediaSeeking::ConvertTimeFormat,
+              &IMediaSeeking::SetPositions, &IMediaSeeking::GetPositions,
+              &IMediaSeeking::GetAvailable, &IMediaSeeking::SetRate, &IMediaSeeking::GetRate,
+              &IMediaSeeking::GetPreroll);
+  ExpectSlots("IPropertyBag", kUnknownSlots, &IPropertyBag::Read, &IPropertyBag::Write);
+  ExpectSlots("IPersistPropertyBag", kUnknownSlots + 1, &IPersistPropertyBag::InitNew,
+              &IPersistPropertyBag::Load, &IPersistPropertyBag::Save);
 }
 
 #ifdef _WIN32

@@ -11,12 +11,14 @@
 
 #include "module_under_test.h"
 #include "rq5500/rq5500_interfaces.h"
+#include "test_support/capture_interfaces.h"
 #include "test_support/wine_grabber.h"
 
 namespace module_test {
 
 constexpr size_t kFrames = 5;
 constexpr DWORD kEventPollMs = 50;
+constexpr LONG kSuggestedBuffers = 5;
 
 template <typename CameraTest>
 class GraphTestOn : public CameraTest {
@@ -73,6 +75,42 @@ class GraphTestOn : public CameraTest {
     builder->Release();
   }
 
+  // Every answer of the standard capture interfaces as a program meets them: before the pin is
+  // connected, connected, paused (where ours differ on purpose) and streaming.
+  void ExpectEveryStandardAnswer() {
+    IPin* pin = wine_graph::PinOf(filter_, PINDIR_OUTPUT);
+    IPropertyBag* bag = DeviceBag();
+    ASSERT_TRUE(pin != nullptr && bag != nullptr);
+    capture_interfaces::ExpectEveryAnswerBeforeConnecting(filter_, pin, graph_->grabberIn, bag,
+                                                          kSuggestedBuffers);
+    bag->Release();
+    ConnectDirectly();
+    capture_interfaces::ExpectSuggestedBuffers(pin, kSuggestedBuffers, kImageBytes);
+    IAMVideoControl* control = nullptr;
+    IAMDroppedFrames* frames = nullptr;
+    ASSERT_EQ(filter_->QueryInterface(IID_IAMVideoControl, reinterpret_cast<void**>(&control)),
+              S_OK);
+    ASSERT_EQ(pin->QueryInterface(IID_IAMDroppedFrames, reinterpret_cast<void**>(&frames)), S_OK);
+    LONGLONG interval = 0;
+    EXPECT_EQ(control->GetCurrentActualFrameRate(pin, &interval), VFW_E_NOT_RUNNING);
+    OAFilterState state = State_Stopped;
+    EXPECT_EQ(graph_->PauseAndSettle(state), VFW_S_CANT_CUE) << "ours, on purpose";
+
+    ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
+    ASSERT_TRUE(graph_->callback.WaitFor(kFrames, kPatienceMs));
+    EXPECT_EQ(control->GetCurrentActualFrameRate(pin, &interval), S_OK);
+    EXPECT_GE(interval, 0);
+    LONG count = 0;
+    EXPECT_EQ(frames->GetNumNotDropped(&count), S_OK);
+    EXPECT_GE(count, static_cast<LONG>(kFrames));
+    EXPECT_EQ(frames->GetAverageFrameSize(&count), S_OK);
+    EXPECT_EQ(count, kImageBytes);
+    EXPECT_EQ(graph_->control->Stop(), S_OK);
+    frames->Release();
+    control->Release();
+    pin->Release();
+  }
+
   OAFilterState GraphState() {
     OAFilterState state = -1;
     graph_->control->GetState(wine_graph::kSettleMs, &state);
@@ -81,7 +119,7 @@ class GraphTestOn : public CameraTest {
   // The first event of that code within kPatienceMs, through the graph's event interface, as an
   // application reads it: it waits on the event handle and takes what is queued without waiting.
   // (GetEvent's own time-out cannot be relied on: Wine's ends at once when the queue runs empty.)
-  bool WaitForEvent(long wanted, LONG_PTR* param1 = nullptr) {
+  bool WaitForEvent(long wanted, LONG_PTR* param1 = nullptr, LONG_PTR* param2 = nullptr) {
     IMediaEvent* events = nullptr;
     if (FAILED(graph_->graph->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events)))) {
       return false;
@@ -96,6 +134,7 @@ class GraphTestOn : public CameraTest {
         while (events->GetEvent(&code, &first, &second, 0) == S_OK) {
           const bool match = code == wanted;
           if (match && param1 != nullptr) *param1 = first;
+          if (match && param2 != nullptr) *param2 = second;
           events->FreeEventParams(code, first, second);
           if (match) return true;
         }

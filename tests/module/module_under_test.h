@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "dshow_client/capture_devices.h"
 #include "test_support/wait_until.h"
@@ -34,6 +35,22 @@ Function* ExportFrom(HMODULE module, const char* name) {
 // Waits in real time until done() holds; false after kPatienceMs.
 inline bool WaitUntil(const std::function<bool()>& done) {
   return test_support::WaitUntil(done, std::chrono::milliseconds(kPatienceMs));
+}
+
+// The property bag through which the system device enumerator's filter was loaded; null when the
+// device is not listed. The calling thread has COM.
+inline IPropertyBag* DeviceBag() {
+  std::vector<CaptureDeviceEntry> devices;
+  if (FAILED(ListDevices(CLSID_VideoInputDeviceCategory, devices))) return nullptr;
+  for (CaptureDeviceEntry& device : devices) {
+    IPropertyBag* bag = nullptr;
+    if (device.friendlyName == kDeviceName &&
+        SUCCEEDED(device.moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
+                                                reinterpret_cast<void**>(&bag)))) {
+      return bag;
+    }
+  }
+  return nullptr;
 }
 
 // The filter as a capture program makes it: through the system device enumerator. The calling

@@ -6,6 +6,9 @@
 // abort; its exported look-ups list the driver's cameras; a camera at another instance is found.
 // The rq5500 program streams through it as a user's check does: from the camera it is told to,
 // and, without a camera or with one that goes before its first frame, it ends at once and says so.
+// Its standard capture interfaces answer as the test module's do, and the frame rate a format
+// asks for is the one the driver's camera delivers.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,56 @@ TEST_F(ProductGraphTest, ACameraUnpluggedMidStreamEndsTheStreamWithAnAbort) {
   ASSERT_TRUE(control_.Detach(0));
   EXPECT_TRUE(WaitForEvent(EC_ERRORABORT));
   EXPECT_EQ(graph_->control->Stop(), S_OK);
+}
+
+TEST_F(ProductGraphTest, TheStandardInterfacesAnswerAsTheSystemsFiltersDo) {
+  ExpectEveryStandardAnswer();
+}
+
+// Whether the filter measures a frame interval within a tenth of expected.
+void ExpectMeasured(IAMVideoControl* control, IPin* pin, LONGLONG expected) {
+  LONGLONG interval = 0;
+  EXPECT_TRUE(WaitUntil([&] {
+    return control->GetCurrentActualFrameRate(pin, &interval) == S_OK &&
+           std::llabs(interval - expected) < expected / 10;
+  })) << "measured "
+      << interval << " for " << expected;
+}
+
+// As ffmpeg's -framerate asks: the frame interval written into the format, through SetFormat.
+void AskForFrameInterval(IAMStreamConfig* config, REFERENCE_TIME interval) {
+  AM_MEDIA_TYPE* type = nullptr;
+  ASSERT_EQ(config->GetFormat(&type), S_OK);
+  reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat)->AvgTimePerFrame = interval;
+  EXPECT_EQ(config->SetFormat(type), S_OK);
+  CoTaskMemFree(type->pbFormat);
+  CoTaskMemFree(type);
+}
+
+TEST_F(ProductGraphTest, TheFrameRateAFormatAsksForIsTheOneTheCameraDelivers) {
+  wine_graph::GraphClient client;
+  IPin* pin = wine_graph::PinOf(filter_, PINDIR_OUTPUT);
+  ASSERT_NE(pin, nullptr);
+  IAMStreamConfig* config = client.Query<IAMStreamConfig>(pin, IID_IAMStreamConfig);
+  IAMVideoControl* video = client.Query<IAMVideoControl>(filter_, IID_IAMVideoControl);
+  IAMCameraControl* camera = client.Query<IAMCameraControl>(filter_, IID_IAMCameraControl);
+  ASSERT_TRUE(config != nullptr && video != nullptr && camera != nullptr);
+  // Shorter than a frame period: each frame takes one.
+  ASSERT_EQ(camera->Set(CameraControl_Exposure, -8, CameraControl_Flags_Manual), S_OK);
+
+  AskForFrameInterval(config, 1333333);
+  ConnectDirectly();
+  ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
+  ExpectMeasured(video, pin, 1329860);  // 7.5 frames per second
+  EXPECT_EQ(graph_->control->Stop(), S_OK);
+
+  AskForFrameInterval(config, 666666);
+  ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
+  ExpectMeasured(video, pin, 664930);  // 15 frames per second
+  EXPECT_EQ(graph_->control->Stop(), S_OK);
+  ASSERT_EQ(camera->Set(CameraControl_Exposure, 0, CameraControl_Flags_Auto), S_OK);
+  pin->Release();
+  client.Release();
 }
 
 TEST_F(ProductInstanceThreeTest, ACameraAtInstanceThreeAloneIsFoundAndStreams) {

@@ -32,6 +32,9 @@ class CdtusbRq5500 : public CEzusb {
   void ExposureToLines(uint32_t microseconds, uint16_t& lines, uint16_t& leftover) const;
   uint16_t GainToCode(uint16_t gain) const;
   void GetFrameRateLevel(uint8_t* level) const;
+  // The read-out speed of the next sensor set-up and of every later exposure programmed; for a
+  // camera that is not streaming (a running sensor keeps the speed it was set up with).
+  void SetFrameRateLevel(uint8_t level) { frameRateLevel_ = level; }
 
   TransferState GetTransferState() const {
     return static_cast<TransferState>(transferState_.load());
@@ -40,7 +43,8 @@ class CdtusbRq5500 : public CEzusb {
   uint32_t ReferenceTick() const { return referenceTick_; }
 
  private:
-  uint8_t frameRateLevel_;
+  // Changed by the filter's format choice between streams, read by whichever thread programs.
+  platform::Relaxed<uint8_t> frameRateLevel_;
   platform::Relaxed<int32_t> transferState_{kFramesFlowing};
   platform::Relaxed<uint32_t> lastReadTick_{0};
   platform::Relaxed<uint32_t> referenceTick_{0};

@@ -56,6 +56,7 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   void ApplyExposureAndGain();
 
   using CdtusbRq5500::GetFrameRateLevel;
+  using CdtusbRq5500::SetFrameRateLevel;
 
  private:
   void InstallAutoExposureHandler(imaging::ProcessingContext* context);

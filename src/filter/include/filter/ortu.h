@@ -29,13 +29,19 @@
 #include <cstdint>
 #include <memory>
 
+#include "filter/camera_control_impl.h"
 #include "filter/control_trace.h"
 #include "filter/filter_settings.h"
+#include "filter/frame_interval_meter.h"
 #include "filter/frame_ring.h"
 #include "filter/ortu_controls.h"
 #include "filter/sample_clock.h"
+#include "filter/video_control_impl.h"
 #include "filter/video_proc_amp_impl.h"
+#include "filter/video_type.h"
+#include "kit/live_source_seeking.h"
 #include "kit/media_type.h"
+#include "kit/persist_property_bag.h"
 #include "kit/source.h"
 #include "platform/event.h"
 #include "platform/mutex.h"
@@ -54,7 +60,12 @@ class COrtu final : public CSource,
                     public ISpecifyPropertyPages,
                     public IAMFilterMiscFlags,
                     public IAMVideoProcAmpImpl<COrtu>,
-                    public IVexloInstance {
+                    public IVexloInstance,
+                    public IAMCameraControlImpl<COrtu>,
+                    public IAMVideoControlImpl<COrtu>,
+                    public IKsPropertySet,
+                    public CLiveSourceSeeking,
+                    public CNothingToPersist<COrtu> {
  public:
   // The class factory's creation function: a filter with the product's settings places.
   static CUnknown* CreateInstance(IUnknown* outer, HRESULT* result);
@@ -74,6 +85,19 @@ class COrtu final : public CSource,
   STDMETHODIMP GetPages(CAUUID* pages) override;
   // IAMFilterMiscFlags: a source.
   STDMETHODIMP_(ULONG) GetMiscFlags() override;
+
+  // IKsPropertySet: the pin's answers, for programs that look for the capture category here.
+  STDMETHODIMP Set(REFGUID propertySet, DWORD id, LPVOID instanceData, DWORD instanceSize,
+                   LPVOID data, DWORD dataSize) override;
+  STDMETHODIMP Get(REFGUID propertySet, DWORD id, LPVOID instanceData, DWORD instanceSize,
+                   LPVOID data, DWORD dataSize, DWORD* returnedSize) override;
+  STDMETHODIMP QuerySupported(REFGUID propertySet, DWORD id, DWORD* support) override;
+
+  // For IAMVideoControl: whether pin is this filter's output pin, and the frame interval the
+  // stream delivers (VFW_E_NOT_CONNECTED for an unconnected pin, VFW_E_NOT_RUNNING while the graph
+  // does not run or no frame interval was seen yet).
+  bool IsOwnPin(IPin* pin) const;
+  HRESULT MeasuredFrameInterval(LONGLONG* interval) const;
 
   // IVexlo, IVexloInternal, IVexloSerialNumber and IVexloInstance: each call is noted for tests
   // that check which method a slot reaches, then done by the filter's controls.
@@ -110,6 +134,11 @@ class COrtu final : public CSource,
   void SelectSize(int index);
   bool FormatSet() const { return formatSet_; }
   void MarkFormatSet() { formatSet_ = true; }
+  // The frame interval a format asks for picks the camera's read-out speed level for this filter
+  // at once, kept as the "FrameRate" setting too, and the types built from then on carry it; 0,
+  // and the interval the types already carry, keep both. E_INVALIDARG, nothing changed, for an
+  // interval no level can deliver. Under the state lock, while the camera does not stream.
+  HRESULT ChooseFrameInterval(REFERENCE_TIME interval);
 
   CPushPinOrtu* Pin() const { return pin_; }
   // Null only in a filter whose creation failed.
@@ -137,10 +166,13 @@ class COrtu final : public CSource,
   platform::Relaxed<int32_t> sizeIndex_{0};
   int32_t factoryMode_ = 0;
   bool formatSet_ = false;  // under the state lock; once set, never cleared
+  // The frame interval of the types built; under the state lock.
+  REFERENCE_TIME frameInterval_ = kFrameInterval;
   // Written under the state lock, read by CheckOutputType without it.
   platform::Relaxed<int32_t> frameWidth_{0};
   platform::Relaxed<int32_t> frameHeight_{0};
   SampleClock sampleClock_;  // streaming thread
+  FrameIntervalMeter frameIntervals_;
   OrtuControls controls_{*this};
   platform::Event wake_{platform::EventReset::Auto};
   platform::Event frameReady_{platform::EventReset::Auto};

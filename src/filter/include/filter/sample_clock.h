@@ -17,6 +17,8 @@ class SampleClock {
   void Restart(uint32_t nowTick);
   // The times of a sample delivered at nowTick.
   void Stamp(uint32_t nowTick, int64_t& start, int64_t& end);
+  // Where the next sample starts: the end of the last one.
+  int64_t NextStart() const { return streamTime_; }
 
  private:
   int64_t streamTime_ = 0;  // end of the last sample

@@ -6,7 +6,7 @@
 #include "kit/media_type.h"
 #include "system/dshow.h"
 
-// 12 frames per second, in 100-ns units.
+// The frame interval of the default type: 12 frames per second, in 100-ns units.
 constexpr REFERENCE_TIME kFrameInterval = 833333;
 constexpr WORD kRgb24BitCount = 24;
 
@@ -16,7 +16,8 @@ const VIDEOINFOHEADER* ProposedVideoInfo(const AM_MEDIA_TYPE& mediaType);
 // Video with fixed-size samples, subtype RGB24 and a video-info format block (format type, bit
 // count and image size not examined).
 bool IsFixedSizeRgb24Video(const AM_MEDIA_TYPE& mediaType);
-// Replaces mediaType with the RGB24 type of size; S_OK or E_OUTOFMEMORY.
-HRESULT BuildVideoType(FrameSize size, CMediaType* mediaType);
-// The capabilities of a type that BuildVideoType made.
+// Replaces mediaType with the RGB24 type of size at that frame interval; S_OK or E_OUTOFMEMORY.
+HRESULT BuildVideoType(FrameSize size, REFERENCE_TIME frameInterval, CMediaType* mediaType);
+// The capabilities of a type that BuildVideoType made: its one size, and every frame interval from
+// the camera's fastest frame period to its slowest.
 void DescribeStreamCaps(const AM_MEDIA_TYPE& built, VIDEO_STREAM_CONFIG_CAPS& caps);

@@ -427,3 +427,128 @@ struct IAMVideoProcAmp : IUnknown {
  protected:
   ~IAMVideoProcAmp() = default;
 };
+
+struct IAMCameraControl : IUnknown {
+  STDMETHOD(GetRange)
+  (LONG property, LONG* min, LONG* max, LONG* steppingDelta, LONG* defaultValue,
+   LONG* capsFlags) = 0;
+  STDMETHOD(Set)(LONG property, LONG value, LONG flags) = 0;
+  STDMETHOD(Get)(LONG property, LONG* value, LONG* flags) = 0;
+
+ protected:
+  ~IAMCameraControl() = default;
+};
+
+struct IAMVideoControl : IUnknown {
+  STDMETHOD(GetCaps)(IPin* pin, LONG* flags) = 0;
+  STDMETHOD(SetMode)(IPin* pin, LONG mode) = 0;
+  STDMETHOD(GetMode)(IPin* pin, LONG* mode) = 0;
+  STDMETHOD(GetCurrentActualFrameRate)(IPin* pin, LONGLONG* frameInterval) = 0;
+  STDMETHOD(GetMaxAvailableFrameRate)
+  (IPin* pin, LONG index, SIZE dimensions, LONGLONG* frameInterval) = 0;
+  STDMETHOD(GetFrameRateList)
+  (IPin* pin, LONG index, SIZE dimensions, LONG* listSize, LONGLONG** frameIntervals) = 0;
+
+ protected:
+  ~IAMVideoControl() = default;
+};
+
+struct IAMDroppedFrames : IUnknown {
+  STDMETHOD(GetNumDropped)(LONG* dropped) = 0;
+  STDMETHOD(GetNumNotDropped)(LONG* delivered) = 0;
+  STDMETHOD(GetDroppedInfo)(LONG size, LONG* frameNumbers, LONG* copied) = 0;
+  STDMETHOD(GetAverageFrameSize)(LONG* averageSize) = 0;
+
+ protected:
+  ~IAMDroppedFrames() = default;
+};
+
+struct IAMLatency : IUnknown {
+  STDMETHOD(GetLatency)(REFERENCE_TIME* latency) = 0;
+
+ protected:
+  ~IAMLatency() = default;
+};
+
+struct IAMPushSource : IAMLatency {
+  STDMETHOD(GetPushSourceFlags)(ULONG* flags) = 0;
+  STDMETHOD(SetPushSourceFlags)(ULONG flags) = 0;
+  STDMETHOD(SetStreamOffset)(REFERENCE_TIME offset) = 0;
+  STDMETHOD(GetStreamOffset)(REFERENCE_TIME* offset) = 0;
+  STDMETHOD(GetMaxStreamOffset)(REFERENCE_TIME* maxOffset) = 0;
+  STDMETHOD(SetMaxStreamOffset)(REFERENCE_TIME maxOffset) = 0;
+
+ protected:
+  ~IAMPushSource() = default;
+};
+
+struct AM_STREAM_INFO {
+  REFERENCE_TIME tStart;
+  REFERENCE_TIME tStop;
+  DWORD dwStartCookie;
+  DWORD dwStopCookie;
+  DWORD dwFlags;
+};
+
+struct IAMStreamControl : IUnknown {
+  STDMETHOD(StartAt)(const REFERENCE_TIME* start, DWORD cookie) = 0;
+  STDMETHOD(StopAt)(const REFERENCE_TIME* stop, BOOL sendExtra, DWORD cookie) = 0;
+  STDMETHOD(GetInfo)(AM_STREAM_INFO* info) = 0;
+
+ protected:
+  ~IAMStreamControl() = default;
+};
+
+struct IAMBufferNegotiation : IUnknown {
+  STDMETHOD(SuggestAllocatorProperties)(const ALLOCATOR_PROPERTIES* properties) = 0;
+  STDMETHOD(GetAllocatorProperties)(ALLOCATOR_PROPERTIES* properties) = 0;
+
+ protected:
+  ~IAMBufferNegotiation() = default;
+};
+
+struct IMediaSeeking : IUnknown {
+  STDMETHOD(GetCapabilities)(DWORD* capabilities) = 0;
+  STDMETHOD(CheckCapabilities)(DWORD* capabilities) = 0;
+  STDMETHOD(IsFormatSupported)(const GUID* format) = 0;
+  STDMETHOD(QueryPreferredFormat)(GUID* format) = 0;
+  STDMETHOD(GetTimeFormat)(GUID* format) = 0;
+  STDMETHOD(IsUsingTimeFormat)(const GUID* format) = 0;
+  STDMETHOD(SetTimeFormat)(const GUID* format) = 0;
+  STDMETHOD(GetDuration)(LONGLONG* duration) = 0;
+  STDMETHOD(GetStopPosition)(LONGLONG* stop) = 0;
+  STDMETHOD(GetCurrentPosition)(LONGLONG* current) = 0;
+  STDMETHOD(ConvertTimeFormat)
+  (LONGLONG* target, const GUID* targetFormat, LONGLONG source, const GUID* sourceFormat) = 0;
+  STDMETHOD(SetPositions)
+  (LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) = 0;
+  STDMETHOD(GetPositions)(LONGLONG* current, LONGLONG* stop) = 0;
+  STDMETHOD(GetAvailable)(LONGLONG* earliest, LONGLONG* latest) = 0;
+  STDMETHOD(SetRate)(double rate) = 0;
+  STDMETHOD(GetRate)(double* rate) = 0;
+  STDMETHOD(GetPreroll)(LONGLONG* preroll) = 0;
+
+ protected:
+  ~IMediaSeeking() = default;
+};
+
+// Only passed through by pointer here: what a property bag holds is read by the run time.
+struct VARIANT;
+struct IErrorLog;
+
+struct IPropertyBag : IUnknown {
+  STDMETHOD(Read)(LPCOLESTR name, VARIANT* value, IErrorLog* errorLog) = 0;
+  STDMETHOD(Write)(LPCOLESTR name, VARIANT* value) = 0;
+
+ protected:
+  ~IPropertyBag() = default;
+};
+
+struct IPersistPropertyBag : IPersist {
+  STDMETHOD(InitNew)() = 0;
+  STDMETHOD(Load)(IPropertyBag* bag, IErrorLog* errorLog) = 0;
+  STDMETHOD(Save)(IPropertyBag* bag, BOOL clearDirty, BOOL saveAllProperties) = 0;
+
+ protected:
+  ~IPersistPropertyBag() = default;
+};

@@ -39,6 +39,7 @@ struct GrabbedSample {
   BYTE first;
   double mean;             // of the sampled bytes
   std::thread::id thread;  // that delivered it
+  std::chrono::steady_clock::time_point arrived;
 };
 
 // Counts and records what the grabber saw, on the streaming thread.
@@ -57,6 +58,7 @@ class GrabberCallback final : public system_filters::OwnedGrabberCallback {
       record.mean = sum / count;
     }
     record.thread = std::this_thread::get_id();
+    record.arrived = std::chrono::steady_clock::now();
     std::lock_guard<std::mutex> guard(lock_);
     samples_.push_back(record);
     if (keepLastFrame_ && data != nullptr) lastFrame_.assign(data, data + record.length);
