@@ -30,6 +30,8 @@ namespace cli {
 namespace {
 
 constexpr const wchar_t* kDeviceName = L"RQ5500";
+// How long the graph may take to run: far longer than the camera's start.
+constexpr LONG kRunWaitMs = 10000;
 const size_t kFrameBytes =
     imaging::OutputStride(static_cast<int32_t>(device::kFrameWidth)) * device::kFrameHeight;
 
@@ -231,7 +233,10 @@ int RunStream(const std::vector<std::string>& args) {
   }
   StreamControls controls(graph.source);
   if (!controls.Found()) return Fail(kExitFailure, "the capture device has no control interfaces");
-  if (FAILED(graph.control->Run())) {
+  // Run may answer while the filters still change state (S_FALSE, as Wine's graph does when a
+  // filter cannot start); the graph's state then tells whether they all started.
+  OAFilterState state = State_Stopped;
+  if (FAILED(graph.control->Run()) || FAILED(graph.control->GetState(kRunWaitMs, &state))) {
     // Windows stops the graph itself when a filter cannot start; Wine's leaves the others paused.
     graph.grabberFilter->Stop();
     graph.renderer->Stop();
