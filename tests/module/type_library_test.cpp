@@ -295,17 +295,13 @@ TEST_F(TypeLibraryTest, BothModulesCarryTheLibraryAndTheSystemFindsItInTheRegist
 }
 
 TEST_F(TypeLibraryTest, UnregisteringRemovesTheLibraryAndRegisteringBringsItBack) {
-  auto* registerServer = ExportOf<decltype(DllRegisterServer)>("DllRegisterServer");
-  auto* unregisterServer = ExportOf<decltype(DllUnregisterServer)>("DllUnregisterServer");
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_NE(unregisterServer, nullptr);
-  ASSERT_EQ(unregisterServer(), S_OK);
+  ASSERT_EQ(CallRegistrationExport("DllUnregisterServer"), S_OK);
   HRESULT loaded = S_OK;
   EXPECT_EQ(RegisteredLibrary(&loaded), nullptr);
   EXPECT_EQ(loaded, TYPE_E_LIBNOTREGISTERED);
 
   // The later cases find the module registered again.
-  ASSERT_EQ(registerServer(), S_OK);
+  ASSERT_EQ(CallRegistrationExport("DllRegisterServer"), S_OK);
   ITypeLib* library = RegisteredLibrary(&loaded);
   EXPECT_EQ(loaded, S_OK);
   if (library != nullptr) library->Release();

@@ -4,7 +4,8 @@
 # library in its own bitness's registry view, so that the device enumerators of both bitnesses
 # list "RQ5500", and the installed programs report that the production module finds no camera.
 # The silent uninstall then leaves no registration and no file, and keeps the user's settings;
-# after a second install, the uninstaller told to remove them removes them.
+# after a second install, the uninstaller told to remove them removes them, and nothing else of
+# the maker's key and folder.
 #   check_installer.sh X64_BUILD_DIR X86_BUILD_DIR
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check_installer.sh X64_BUILD_DIR X86_BUILD_DIR" >&2; exit 2; }
@@ -75,7 +76,14 @@ done
 registry_has 64 "$settings_key" && [ -f "$settings_file" ] || fail "the silent uninstall removed the settings"
 
 install
+# What else the maker's key and folder hold is not the uninstaller's to remove.
+maker_key='HKCU\Software\Kelvaro'
+"$run" --prefix "$prefix" reg add "$maker_key" /v Other /d kept /f >/dev/null
+other_file=$(dirname "$settings_file")/other.txt
+touch "$other_file"
 uninstall /REMOVESETTINGS
 ! registry_has 64 "$settings_key" || fail "the settings' key is still there"
-[ ! -e "$(dirname "$settings_file")" ] || fail "the settings' folder is still there"
+[ ! -e "$settings_file" ] || fail "the settings' file is still there"
+registry_has 64 "$maker_key" || fail "the maker's key went, with another value in it"
+[ -e "$other_file" ] || fail "the maker's folder went, with another file in it"
 exit "$failed"
