@@ -38,12 +38,15 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   mingw-w64 gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
   gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix
+  mingw-w64-tools # widl: the interface definition into the type library the modules carry
+  libwine-dev # the system's interface definitions (unknwn.idl) that ours imports
   # wine32 comes from the i386 architecture (multiarch): with it, 64-bit prefixes run 32-bit
   # programs too (WoW64).
   wine wine64 wine32:i386 xvfb xauth
   x11-apps imagemagick # tools/page-screenshots.sh: xwd grabs the Xvfb screen, convert crops it
   zip unzip # tools/package.sh and the check of its archive
   libopencv-dev libyuv-dev # bench/: the peer benchmark of the imaging steps
+  nsis # makensis: tools/package.sh's installer
   dpkg-dev
 )
 FOREIGN_ARCH=i386

@@ -1,7 +1,8 @@
 #pragma once
 /* The module's exported camera look-ups, for applications in C and C++ that list attached cameras
  * without building a graph. The module "rq5500.ax" exports both under their plain names, in the C
- * calling convention; load it and find them with GetProcAddress, or link its import library. */
+ * calling convention; load it and find them with GetProcAddress (the package carries no import
+ * library). */
 
 #include <stdint.h>
 

@@ -1,6 +1,6 @@
 // The COM server "rq5500.ax": every class it serves (the capture filter and its five property
-// pages), the filter's setup data, its registration as a video capture device, and the module's
-// exported entry points. Everything generic is the kit's.
+// pages), the filter's setup data, its registration as a video capture device and of its type
+// library, and the module's exported entry points. Everything generic is the kit's.
 #include "filter/ortu.h"
 #include "kit/com_scope.h"
 #include "kit/module_server.h"
@@ -8,6 +8,7 @@
 #include "pages/page_factories.h"
 #include "platform/module_resource.h"
 #include "rq5500/rq5500_interfaces.h"
+#include "type_library_registration.h"
 
 namespace {
 
@@ -77,14 +78,21 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
 
 STDAPI DllCanUnloadNow() { return KitDllCanUnloadNow(); }
 
+// The type library last: it describes a registered filter. The first failure is returned.
 STDAPI DllRegisterServer() {
-  const HRESULT result = KitDllRegisterServer();
+  HRESULT result = KitDllRegisterServer();
   if (FAILED(result)) return result;
-  return RegisterCaptureDevice(true);
+  result = RegisterCaptureDevice(true);
+  if (FAILED(result)) return result;
+  return RegisterTypeLibrary();
 }
 
+// The type library first, so that a filter whose registration is already gone in part does not
+// keep it; then the steps of the registration in their order. The first failure is returned.
 STDAPI DllUnregisterServer() {
-  const HRESULT result = KitDllUnregisterServer();
+  HRESULT result = UnregisterTypeLibrary();
+  if (FAILED(result)) return result;
+  result = KitDllUnregisterServer();
   if (FAILED(result)) return result;
   return RegisterCaptureDevice(false);
 }

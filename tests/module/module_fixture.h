@@ -6,6 +6,7 @@
 // carries no resources of its own: whatever a page or the filter finds, it found in the module.
 
 #include <gtest/gtest.h>
+#include <olectl.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -36,6 +37,13 @@ inline HMODULE TestModule() {
 template <typename Function>
 Function* ExportOf(const char* name) {
   return ExportFrom<Function>(TestModule(), name);
+}
+
+// The test module's DllRegisterServer or DllUnregisterServer, called as regsvr32 calls them;
+// E_NOINTERFACE when the module lacks the export.
+inline HRESULT CallRegistrationExport(const char* name) {
+  auto* entry = ExportOf<decltype(DllRegisterServer)>(name);
+  return entry != nullptr ? entry() : E_NOINTERFACE;
 }
 
 // A command to the module's simulated cameras; -1 when it could not be done.

@@ -132,14 +132,10 @@ TEST_F(ServerTest, TheExportedLookUpsListTheAttachedCameras) {
 // The kit's steps find nothing the second time, which counts as success; the module's own last
 // step answers what the mapper answers for an instance it does not hold.
 TEST_F(ServerTest, UnregisteringTwiceAnswersWhatTheMapperSaysTheSecondTime) {
-  auto* registerServer = ExportOf<decltype(DllRegisterServer)>("DllRegisterServer");
-  auto* unregisterServer = ExportOf<decltype(DllUnregisterServer)>("DllUnregisterServer");
-  ASSERT_NE(registerServer, nullptr);
-  ASSERT_NE(unregisterServer, nullptr);
-  EXPECT_EQ(unregisterServer(), S_OK);
+  EXPECT_EQ(CallRegistrationExport("DllUnregisterServer"), S_OK);
   EXPECT_FALSE(Lists(CLSID_VideoInputDeviceCategory, kDeviceName));
   EXPECT_FALSE(Lists(CLSID_LegacyAmFilterCategory, L"RQ5500"));
-  const HRESULT second = unregisterServer();
+  const HRESULT second = CallRegistrationExport("DllUnregisterServer");
 
   IFilterMapper2* mapper = nullptr;
   ASSERT_EQ(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
@@ -150,7 +146,7 @@ TEST_F(ServerTest, UnregisteringTwiceAnswersWhatTheMapperSaysTheSecondTime) {
   mapper->Release();
 
   // The later cases find the module registered again.
-  EXPECT_EQ(registerServer(), S_OK);
+  EXPECT_EQ(CallRegistrationExport("DllRegisterServer"), S_OK);
   EXPECT_TRUE(Lists(CLSID_VideoInputDeviceCategory, kDeviceName));
 }
 

@@ -5,21 +5,12 @@
 #   check_side_by_side.sh X64_BUILD_DIR X86_BUILD_DIR
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: check_side_by_side.sh X64_BUILD_DIR X86_BUILD_DIR" >&2; exit 2; }
-root=$(cd "$(dirname "$0")/../.." && pwd)
-run=$root/tools/wine-run.sh
+. "$(dirname "$0")/package_checks.sh"
 declare -A BUILD=([64]=$1 [32]=$2)
-# Each bitness's own regsvr32, as an installer on 64-bit Windows would call it.
-declare -A REGSVR32=([64]='C:\windows\system32\regsvr32.exe' [32]='C:\windows\syswow64\regsvr32.exe')
 frames=3
+use_new_prefix bitnesses
 
-tmp=$(mktemp -d /tmp/rq5500-bitnesses.XXXXXX)
-prefix=$tmp/prefix
-trap '"$run" --stop --prefix "$prefix" >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
-
-for bits in 64 32; do
-  "$run" --prefix "$prefix" "${REGSVR32[$bits]}" /s "${BUILD[$bits]}/tests/module/rq5500_sim.ax" ||
-    { echo "regsvr32 of the $bits-bit test module failed"; exit 1; }
-done
+register_test_modules "$1" "$2" || exit 1
 # The two programs at once: each process loads its own module with its own simulated camera.
 for bits in 64 32; do
   "$run" --prefix "$prefix" "${BUILD[$bits]}/apps/rq5500/rq5500.exe" stream --frames "$frames" \

@@ -102,6 +102,8 @@ uint32_t DeleteClassRegistryTree(const wchar_t* path) {
   return ERROR_SUCCESS;
 }
 
+bool ClassRegistryKeyExists(const wchar_t* path) { return host::ClassRegistryKeyExists(path); }
+
 namespace host {
 
 bool ClassRegistryKeyExists(const wchar_t* path) {

@@ -51,4 +51,11 @@ uint32_t DeleteClassRegistryTree(const wchar_t* path) {
   return static_cast<uint32_t>(RegDeleteTreeW(HKEY_CLASSES_ROOT, path));
 }
 
+bool ClassRegistryKeyExists(const wchar_t* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
 }  // namespace platform

@@ -25,5 +25,7 @@ uint32_t SetClassRegistryValue(const wchar_t* path, const wchar_t* name, const w
 // Deletes the key at path with every key below it, deepest first; ERROR_FILE_NOT_FOUND when there
 // is no such key.
 uint32_t DeleteClassRegistryTree(const wchar_t* path);
+// Whether the class registry holds the key at path.
+bool ClassRegistryKeyExists(const wchar_t* path);
 
 }  // namespace platform
