@@ -2,6 +2,7 @@
 // commands, delivery, the ends of a stream and state sequences.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -291,6 +292,30 @@ TEST_F(KitTest, AWorkerThatEndedAnswersNoMoreWithoutHanging) {
   stream.Close();
   EXPECT_FALSE(stream.ThreadExists());
   source->Release();
+}
+
+// An application that connects the pin to a sink itself, runs or pauses both without a graph, and
+// lets everything go without stopping the source: the source stops first, so its worker ends
+// through the derived pin's own OnThreadDestroy while every part of the filter still exists.
+TEST_F(KitTest, ASourceLetGoWhileActiveEndsItsWorkerThroughTheDerivedPin) {
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "paused");
+    std::atomic<int> workersEnded{0};
+    StreamScript script;
+    script.workersEnded = &workersEnded;
+    TestSource* source = TestSource::Create(script);
+    host_runtime::HostSinkFilter* sink = host_runtime::HostSinkFilter::Create({});
+    ASSERT_EQ(source->OutputPin()->Connect(sink->InputPin(), nullptr), S_OK);
+    ASSERT_EQ(running ? sink->Run(0) : sink->Pause(), S_OK);
+    ASSERT_EQ(running ? source->Run(0) : source->Pause(), S_OK);
+    ASSERT_TRUE(sink->WaitForSamples(2, kPatienceMs)) << "the worker delivers";
+
+    ASSERT_EQ(sink->InputPin()->Disconnect(), S_OK);
+    sink->Release();
+    source->Release();
+    EXPECT_EQ(workersEnded.load(), 1);
+    EXPECT_EQ(KitLiveObjectCount(), 0);
+  }
 }
 
 TEST_F(KitTest, EventsNeedAGraph) {
