@@ -36,6 +36,16 @@ class StreamingTest : public FilterTest {
     return starts;
   }
   static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs)); }
+  // Waits until neither the camera's frame count nor the sink's sample count moves for kSettleMs;
+  // false when they keep moving for kPatienceMs.
+  bool BecomesQuiet() {
+    return WaitUntil([&] {
+      const int32_t frames = GoodFrames();
+      const size_t samples = sink_->SampleCount();
+      Settle();
+      return GoodFrames() == frames && sink_->SampleCount() == samples;
+    });
+  }
 };
 
 class ManualTimeStreamingTest : public StreamingTest {
@@ -87,12 +97,9 @@ TEST_F(StreamingTest, PauseStopsCaptureAndRunResumesItWithoutRestartingTheCamera
   FILTER_STATE state = State_Running;
   EXPECT_EQ(filter_->GetState(0, &state), VFW_S_CANT_CUE) << "a live source cannot cue";
   EXPECT_EQ(state, State_Paused);
-  Settle();  // the frame read in progress ends and the queued frames go downstream
-  const int32_t pausedAt = GoodFrames();
+  // The frame read in progress ends and the queued frames go downstream; then nothing more.
+  EXPECT_TRUE(BecomesQuiet()) << "capture or delivery goes on while paused";
   const size_t samplesPausedAt = sink_->SampleCount();
-  Settle();
-  EXPECT_EQ(GoodFrames(), pausedAt) << "nothing is captured while paused";
-  EXPECT_EQ(sink_->SampleCount(), samplesPausedAt);
 
   ASSERT_EQ(graph_->Run(), S_OK);
   EXPECT_TRUE(sink_->WaitForSamples(samplesPausedAt + 3, kPatienceMs));

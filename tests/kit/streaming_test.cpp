@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "kit_fixture.h"
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "test_support/wait_until.h"
 
 namespace kit_test {
 namespace {
@@ -234,7 +236,8 @@ TEST_F(StreamingTest, RefusedSampleEndsDeliveryWithoutAStreamError) {
   ASSERT_EQ(graph_->Run(), S_OK);
   ASSERT_TRUE(sink_->WaitForSamples(2, kPatienceMs));
   sink_->SetReceiveMode(ReceiveMode::kRefuse);
-  for (int waited = 0; sink_->RefusedCount() == 0 && waited < 1000; ++waited) platform::SleepMs(5);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return sink_->RefusedCount() > 0; },
+                                      std::chrono::milliseconds(kPatienceMs)));
   platform::SleepMs(30);
   EXPECT_EQ(sink_->RefusedCount(), 1u) << "delivery ended at the first refusal";
   EXPECT_EQ(sink_->EndOfStreamCount(), 0);
