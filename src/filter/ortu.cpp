@@ -61,8 +61,10 @@ COrtu::COrtu(IUnknown* outer, HRESULT* result, const SettingsPlaces& places)
   if (engine_ == nullptr) *result = E_OUTOFMEMORY;
 }
 
-// The pin goes first, then the engine (which saves the camera's settings); the events, locks and
-// ring follow with the members, and the kit's filter last.
+// A filter let go while active was stopped by the kit before this runs, so the pin's streaming
+// thread and the acquisition thread have ended. The pin goes first, then the engine (which saves
+// the camera's settings); the events, locks and ring follow with the members, and the kit's filter
+// last.
 COrtu::~COrtu() {
   delete pin_;
   engine_.reset();

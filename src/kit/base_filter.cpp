@@ -83,6 +83,10 @@ STDMETHODIMP CBaseFilter::Stop() {
   return result;
 }
 
+void CBaseFilter::LastReferenceReleased() {
+  if (IsActive()) Stop();
+}
+
 STDMETHODIMP CBaseFilter::Pause() {
   platform::RecursiveMutexLock lock(stateLock_);
   if (state_ == State_Stopped) {

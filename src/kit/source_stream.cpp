@@ -18,7 +18,8 @@ CSourceStream::CSourceStream(const wchar_t* objectName, HRESULT* result, CSource
 }
 
 CSourceStream::~CSourceStream() {
-  // A pin is deleted inactive; this only keeps a worker from outliving its pin.
+  // A filter stops before it goes, so its pins are deleted inactive; this only keeps the worker
+  // of a pin deleted otherwise from outliving it.
   if (ThreadExists()) {
     Stop();
     EndWorker();

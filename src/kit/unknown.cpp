@@ -33,6 +33,7 @@ ULONG CUnknown::NonDelegatingRelease() {
   const LONG left = references_.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (left != 0) return static_cast<ULONG>(left);
   references_.store(kDestroying, std::memory_order_relaxed);
+  LastReferenceReleased();
   delete this;
   return 0;
 }

@@ -5,20 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #include "platform/thread.h"
 #include "rq5500/rq5500_callbacks.h"
+#include "test_support/race_until_seen.h"
 
 namespace {
 
 constexpr int kNotifiers = 2;
 // Rounds that always run, so the race is tried at length even when both callbacks are seen early.
 constexpr int kLeastRegistrationRounds = 100000;
-// How long registering goes on while a callback has not been seen: on one core the notifiers may
-// get no time slice for a while.
-constexpr std::chrono::seconds kRacePatience{30};
 
 // Each callback counts the calls that brought its own argument; any other argument is wrong.
 std::atomic<uint64_t> g_rightA{0};
@@ -52,15 +49,13 @@ TEST(CallbackSlot, RacingRegistrationNeverHandsACallbackAnotherArgument) {
   // Two registrations and the unregistration in turn, so a torn read would pair a callback with
   // the other one's argument or with the null argument. It goes on until both registrations were
   // really raced against, or the patience is spent.
-  const auto deadline = std::chrono::steady_clock::now() + kRacePatience;
-  for (int round = 0;; ++round) {
-    slot.Set(CallbackA, &g_argumentA);
-    slot.Set(CallbackB, &g_argumentB);
-    slot.Set(nullptr, nullptr);
-    const bool bothSeen = g_rightA.load() > 0 && g_rightB.load() > 0;
-    if (round >= kLeastRegistrationRounds && bothSeen) break;
-    if (std::chrono::steady_clock::now() > deadline) break;
-  }
+  test_support::RaceUntilSeen(
+      [&] {
+        slot.Set(CallbackA, &g_argumentA);
+        slot.Set(CallbackB, &g_argumentB);
+        slot.Set(nullptr, nullptr);
+      },
+      [] { return g_rightA.load() > 0 && g_rightB.load() > 0; }, kLeastRegistrationRounds);
   registering = false;
   for (platform::Thread& notifier : notifiers) notifier.Join();
 

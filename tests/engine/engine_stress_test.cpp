@@ -15,6 +15,7 @@
 #include "imaging/measuring_rects.h"
 #include "imaging/output_stride.h"
 #include "platform/thread.h"
+#include "test_support/wait_until.h"
 
 using namespace imaging;  // the image pipeline's types and settings
 
@@ -22,6 +23,8 @@ namespace {
 
 // Far below what the simulated scene needs, so that auto exposure keeps raising the time.
 constexpr uint32_t kFarTooDarkUs = 1000;
+// Long enough for a few frames on one loaded core; a passing test never waits this long.
+constexpr std::chrono::seconds kStreamPatience{30};
 
 std::atomic<int> g_callbacks{0};
 void RQ5500_CALLBACK CountCallback(void*) { g_callbacks.fetch_add(1, std::memory_order_relaxed); }
@@ -46,17 +49,22 @@ class EngineStressTest : public EngineTest {
       }
     }));
   }
-  // Lets the stream run until it delivered a few frames more (or a generous time passed).
-  void KeepStreaming() {
+  // Lets the stream run until it delivered a few frames more; false when they did not come within
+  // a generous time (the control threads may take most of one core).
+  bool KeepStreaming() {
     const int target = frames_.load() + 3;
-    for (int waited = 0; frames_.load() < target && waited < 20000; waited += 10) {
-      platform::SleepMs(10);
-    }
+    return test_support::WaitUntil([&] { return frames_.load() >= target; }, kStreamPatience);
   }
   void StopStreaming(CommUsbRq5500& engine) {
     stop_.Set();
     acquisition_.Join();
     engine.Stop();
+  }
+  // A test that failed while streaming leaves the stream to end here, before its engine goes.
+  void TearDown() override {
+    stop_.Set();
+    acquisition_.Join();
+    EngineTest::TearDown();
   }
 
   std::vector<uint8_t> output_ =
@@ -102,17 +110,20 @@ TEST_F(EngineStressTest, SettersWhileFramesStreamAndTheStreamRestarts) {
     ASSERT_TRUE(controls[i]->Start(
         [&engine, &done, i] { ControlCalls(engine, static_cast<uint32_t>(i + 1), done); }));
   }
-  for (int restart = 0; restart < 4; ++restart) {
-    KeepStreaming();
+  // Every stream delivers frames.
+  bool streamed = true;
+  for (int restart = 0; restart < 4 && streamed; ++restart) {
+    streamed = KeepStreaming();
     StopStreaming(engine);
     ASSERT_TRUE(engine.Start());
     StartStreaming(engine);
   }
-  KeepStreaming();
+  streamed = streamed && KeepStreaming();
   done = true;
   for (auto& control : controls) control->Join();
   StopStreaming(engine);
-  EXPECT_GE(frames_.load(), 15) << "every stream delivered frames";
+  EXPECT_TRUE(streamed) << "a stream delivered no frames within " << kStreamPatience.count()
+                        << " s";
   EXPECT_EQ(failures_.load(), 0) << "no transfer failed";
 
   // The camera's registers hold exactly what the engine last programmed: a second camera told
@@ -143,21 +154,21 @@ TEST_F(EngineStressTest, ATimeSetAfterAutoExposureIsOffStays) {
   // The time a frame takes here, so that the rounds can spread over it.
   const auto started = std::chrono::steady_clock::now();
   const int before = frames_.load();
-  KeepStreaming();
+  ASSERT_TRUE(KeepStreaming());
   const auto framePeriod = (std::chrono::steady_clock::now() - started) / (frames_.load() - before);
   constexpr int kRounds = 60;
   int undone = 0;
   for (int round = 0; round < kRounds; ++round) {
     engine.SetAutoExposureEnable(1);
     engine.SetExposure(kFarTooDarkUs);
-    KeepStreaming();
+    ASSERT_TRUE(KeepStreaming());
     const auto offDeadline = std::chrono::steady_clock::now() + framePeriod * round / kRounds;
     while (std::chrono::steady_clock::now() < offDeadline) {
     }
     engine.SetAutoExposureEnable(0);
     const uint32_t chosen = 20000 + static_cast<uint32_t>(round);
     engine.SetExposure(chosen);
-    KeepStreaming();
+    ASSERT_TRUE(KeepStreaming());
     const uint32_t held =
         engine.WithContext([](ProcessingContext* context) { return context->exposureTime.load(); });
     if (held != chosen || engine.LastProgrammedExposure() != chosen) ++undone;

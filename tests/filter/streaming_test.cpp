@@ -1,6 +1,7 @@
 // The filter streaming through the host graph from simulated cameras: delivered frames and their
 // times, pausing without restarting the camera, stopping during a frame read, a camera missing at
-// the first start, a transfer failure, and a downstream that keeps every sample.
+// the first start, a transfer failure, a downstream that keeps every sample, and a filter let go
+// while it runs or is paused.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include "device/link_protocol.h"
 #include "engine/comm_usb_rq5500.h"
 #include "filter_fixture.h"
+#include "test_support/hang_guard.h"
 
 namespace filter_test {
 namespace {
@@ -34,6 +36,16 @@ class StreamingTest : public FilterTest {
     return starts;
   }
   static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs)); }
+  // Waits until neither the camera's frame count nor the sink's sample count moves for kSettleMs;
+  // false when they keep moving for kPatienceMs.
+  bool BecomesQuiet() {
+    return WaitUntil([&] {
+      const int32_t frames = GoodFrames();
+      const size_t samples = sink_->SampleCount();
+      Settle();
+      return GoodFrames() == frames && sink_->SampleCount() == samples;
+    });
+  }
 };
 
 class ManualTimeStreamingTest : public StreamingTest {
@@ -85,12 +97,9 @@ TEST_F(StreamingTest, PauseStopsCaptureAndRunResumesItWithoutRestartingTheCamera
   FILTER_STATE state = State_Running;
   EXPECT_EQ(filter_->GetState(0, &state), VFW_S_CANT_CUE) << "a live source cannot cue";
   EXPECT_EQ(state, State_Paused);
-  Settle();  // the frame read in progress ends and the queued frames go downstream
-  const int32_t pausedAt = GoodFrames();
+  // The frame read in progress ends and the queued frames go downstream; then nothing more.
+  EXPECT_TRUE(BecomesQuiet()) << "capture or delivery goes on while paused";
   const size_t samplesPausedAt = sink_->SampleCount();
-  Settle();
-  EXPECT_EQ(GoodFrames(), pausedAt) << "nothing is captured while paused";
-  EXPECT_EQ(sink_->SampleCount(), samplesPausedAt);
 
   ASSERT_EQ(graph_->Run(), S_OK);
   EXPECT_TRUE(sink_->WaitForSamples(samplesPausedAt + 3, kPatienceMs));
@@ -177,6 +186,46 @@ TEST_F(StreamingTest, ADownstreamThatKeepsItsSamplesStopsCaptureWhenTheRingIsFul
   EXPECT_EQ(graph_->Stop(), S_OK);
   EXPECT_TRUE(graph_->Events().empty());
 }
+
+// An application that connects the pin to a sink itself, runs or pauses both without a graph and
+// lets everything go without stopping the filter: the filter's threads end and the camera closes
+// before the filter goes, whatever each thread was doing.
+class ReleasedUnstoppedTest : public StreamingTest,
+                              public ::testing::WithParamInterface<FILTER_STATE> {};
+
+TEST_P(ReleasedUnstoppedTest, TheFilterEndsItsThreadsAndClosesTheCameraBeforeItGoes) {
+  const bool running = GetParam() == State_Running;
+  const std::shared_ptr<sim::Camera> camera = Attach();
+  MakeFilter();
+  sink_ = host_runtime::HostSinkFilter::Create({});
+  ASSERT_EQ(Pin().Connect(sink_->InputPin(), nullptr), S_OK);
+  ASSERT_EQ(running ? sink_->Run(0) : sink_->Pause(), S_OK);
+  ASSERT_EQ(running ? filter_->Run(0) : filter_->Pause(), S_OK);
+  // The delivery loop has begun; while running, frames flow.
+  ASSERT_TRUE(WaitUntil([&] { return StreamStarts(*camera) == 2; }));
+  if (running) {
+    ASSERT_TRUE(sink_->WaitForSamples(3, kPatienceMs));
+  }
+
+  // The sink lets go of the pin (in any state), and the application of both filters.
+  ASSERT_EQ(sink_->InputPin()->Disconnect(), S_OK);
+  {
+    const test_support::HangGuard guard("letting go of the active filter",
+                                        std::chrono::milliseconds(kPatienceMs));
+    sink_->Release();
+    sink_ = nullptr;
+    filter_->Release();
+    filter_ = nullptr;
+  }
+  EXPECT_EQ(KitLiveObjectCount(), 0);
+  EXPECT_EQ(bus_.OpenHandleCount(), 0u) << "the camera was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ReleasedUnstoppedTest,
+                         ::testing::Values(State_Running, State_Paused),
+                         [](const ::testing::TestParamInfo<FILTER_STATE>& param) {
+                           return param.param == State_Running ? "Running" : "Paused";
+                         });
 
 }  // namespace
 }  // namespace filter_test

@@ -1,6 +1,6 @@
 // IAMVideoProcAmp of the filter and of its pin, as generic capture programs use it: the range of
-// every property, Gain mapped onto the camera's gain and auto exposure, the placeholders that
-// leave the caller's values alone, and the properties this camera does not have.
+// every property, Gain mapped onto the camera's gain and auto exposure, the placeholders that read
+// as their defaults, and the properties this camera does not have.
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
@@ -27,6 +27,8 @@ const RangeCase kRanges[] = {
     {VideoProcAmp_WhiteBalance, 2000, 15000, 6503, kAutoAndManual},
     {VideoProcAmp_Gain, 100, 500, 100, kAutoAndManual},
 };
+// The first rows of kRanges, Brightness to Gamma, reach IVexlo's placeholders.
+constexpr size_t kPlaceholderRows = 5;
 constexpr LONG kUnsupported[] = {VideoProcAmp_Sharpness, VideoProcAmp_BacklightCompensation, 10,
                                  -1};
 
@@ -93,17 +95,17 @@ TEST_P(ProcAmpTest, GainIsTheCameraGainAndFollowsAutoExposure) {
   }
 }
 
-TEST_P(ProcAmpTest, PlaceholdersLeaveTheCallersValue) {
+TEST_P(ProcAmpTest, PlaceholdersReadAsTheirDefaultWhateverWasSet) {
   IAMVideoProcAmp* procAmp = ProcAmp();
-  for (const LONG property : {VideoProcAmp_Brightness, VideoProcAmp_Contrast, VideoProcAmp_Hue,
-                              VideoProcAmp_Saturation, VideoProcAmp_Gamma}) {
-    EXPECT_EQ(procAmp->Set(property, 7, kManual), S_OK) << property;
+  for (size_t row = 0; row < kPlaceholderRows; ++row) {
+    const RangeCase& c = kRanges[row];
+    EXPECT_EQ(procAmp->Set(c.property, c.defaultValue + 7, kManual), S_OK) << c.property;
     LONG value = kUntouched;
     LONG flags = 0;
-    EXPECT_EQ(procAmp->Get(property, &value, &flags), S_OK) << property;
-    EXPECT_EQ(value, kUntouched) << property;
-    EXPECT_EQ(flags, kManual) << property;
-    EXPECT_EQ(procAmp->Get(property, nullptr, nullptr), S_OK) << property;
+    EXPECT_EQ(procAmp->Get(c.property, &value, &flags), S_OK) << c.property;
+    EXPECT_EQ(value, c.defaultValue) << c.property;
+    EXPECT_EQ(flags, kManual) << c.property;
+    EXPECT_EQ(procAmp->Get(c.property, nullptr, nullptr), S_OK) << c.property;
   }
   // A monochrome camera: colour is off, whatever is set.
   EXPECT_EQ(procAmp->Set(VideoProcAmp_ColorEnable, 1, kManual), S_OK);

@@ -1,8 +1,10 @@
-// Auto levels on an application thread while the streaming thread computes histograms: the level
-// range always comes from one whole set of finished histograms. Under ThreadSanitizer this also
-// shows that the two threads never touch the same histogram memory unordered.
+// Auto levels on an application thread while the streaming thread computes histograms, until the
+// reads met both of the frames it alternates: the level range always comes from one whole set of
+// finished histograms. Under ThreadSanitizer this also shows that the two threads never touch the
+// same histogram memory unordered.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -11,13 +13,15 @@
 #include "imaging/levels.h"
 #include "imaging/measurement.h"
 #include "imaging/output_stride.h"
+#include "test_support/race_until_seen.h"
 
 using namespace imaging;  // the room under test
 
 namespace {
 
 constexpr int32_t kSide = 64;
-constexpr int kFramesComputed = 2000;
+// Reads that always run, so the race is tried at length even when both ranges are read early.
+constexpr int kLeastReads = 2000;
 
 // A BGR24 frame whose left half has one grey value and whose right half another; its histograms
 // put half the pixels in each bin, so auto levels picks exactly that range.
@@ -39,28 +43,36 @@ TEST_F(HistogramHandOver, AutoLevelsSeesOnlyWholeHistograms) {
   ContextPtr context = Create(kSide, kSide);
   ASSERT_TRUE(context);
   const std::vector<uint8_t> frames[2] = {TwoLevelFrame(20, 200), TwoLevelFrame(60, 150)};
+  const std::pair<int, int> ranges[2] = {{20, 200}, {60, 150}};
   // Before the first histogram the range is the neutral one.
-  const std::pair<int, int> valid[] = {{0, 255}, {20, 200}, {60, 150}};
+  const std::pair<int, int> neutral = {0, 255};
 
+  std::atomic<bool> computing{true};
   std::thread streaming([&] {
-    for (int i = 0; i < kFramesComputed; ++i)
-      ComputeHistograms(context.get(), frames[i % 2].data());
+    for (int i = 0; computing.load(); ++i) ComputeHistograms(context.get(), frames[i % 2].data());
   });
+  // Reads go on until both frames' ranges were read while the other thread went on computing.
   int torn = 0;
   int reads = 0;
-  for (; reads < kFramesComputed; ++reads) {
-    AutoLevelRange(context.get());
-    uint8_t low[4], high[4];
-    GetLevelRange(context.get(), low, high);
-    bool found = false;
-    for (const auto& [l, h] : valid)
-      found = found || (low[kLevelGrey] == l && high[kLevelGrey] == h);
-    torn += found ? 0 : 1;
-  }
+  bool seen[2] = {false, false};
+  test_support::RaceUntilSeen(
+      [&] {
+        AutoLevelRange(context.get());
+        uint8_t low[4], high[4];
+        GetLevelRange(context.get(), low, high);
+        const std::pair<int, int> range = {low[kLevelGrey], high[kLevelGrey]};
+        ++reads;
+        for (int f = 0; f < 2; ++f) seen[f] = seen[f] || range == ranges[f];
+        torn += range == ranges[0] || range == ranges[1] || range == neutral ? 0 : 1;
+      },
+      [&] { return seen[0] && seen[1]; }, kLeastReads);
+  computing = false;
   streaming.join();
   EXPECT_EQ(torn, 0) << "of " << reads << " level ranges";
+  EXPECT_TRUE(seen[0] && seen[1]) << "the reads never met both frames' histograms";
 
   // The last histograms computed are the ones auto levels uses in the end.
+  ComputeHistograms(context.get(), frames[1].data());
   AutoLevelRange(context.get());
   uint8_t low[4], high[4];
   GetLevelRange(context.get(), low, high);

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+#include "test_support/race_until_seen.h"
+
 using namespace imaging;  // the room under test
 
 namespace {
@@ -39,38 +41,47 @@ TEST(HistogramRequest, EachArmingIsTakenOnceAndTheLatestCounts) {
 }
 
 TEST(HistogramRequest, ClientsAskingTogetherKeepTheirOwnArguments) {
-  constexpr int kArmings = 20000;
+  // Takes that always run, so the race is tried at length even when both clients are seen early.
+  constexpr int kLeastTakes = 20000;
   HistogramRequest request;
   int first = 0;
   int second = 0;
-  std::atomic<int> arming{2};
+  std::atomic<bool> asking{true};
+  std::atomic<int> armings{0};
   const auto client = [&](HistogramCallback callback, int* argument) {
-    for (int i = 0; i < kArmings; ++i) request.Arm(callback, argument);
-    arming.fetch_sub(1);
+    while (asking.load()) {
+      request.Arm(callback, argument);
+      armings.fetch_add(1);
+    }
   };
   std::thread firstClient(client, &FirstClient, &first);
   std::thread secondClient(client, &SecondClient, &second);
 
   int takes = 0;
   int foreign = 0;
+  bool seen[2] = {false, false};
   const auto take = [&] {
     HistogramCallback callback = nullptr;
     void* argument = nullptr;
     if (!request.Take(callback, argument)) return false;
     ++takes;
-    const bool own = (callback == &FirstClient && argument == &first) ||
-                     (callback == &SecondClient && argument == &second);
-    foreign += own ? 0 : 1;
+    const bool own[2] = {callback == &FirstClient && argument == &first,
+                         callback == &SecondClient && argument == &second};
+    for (int c = 0; c < 2; ++c) seen[c] = seen[c] || own[c];
+    foreign += own[0] || own[1] ? 0 : 1;
     return true;
   };
-  while (arming.load() > 0) take();
+  // Until each client's request was taken while both went on asking.
+  test_support::RaceUntilSeen(
+      take, [&] { return seen[0] && seen[1]; }, kLeastTakes);
+  asking = false;
   firstClient.join();
   secondClient.join();
   take();  // the last arming, unless the loop took it already
   EXPECT_FALSE(take()) << "nothing is taken twice";
   EXPECT_EQ(foreign, 0) << "of " << takes << " takes";
-  EXPECT_GT(takes, 0);
-  EXPECT_LE(takes, 2 * kArmings);
+  EXPECT_TRUE(seen[0] && seen[1]) << "the takes never met both clients' requests";
+  EXPECT_LE(takes, armings.load()) << "an arming taken twice";
 }
 
 }  // namespace

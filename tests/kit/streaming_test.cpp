@@ -2,6 +2,8 @@
 // commands, delivery, the ends of a stream and state sequences.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <ostream>
 #include <thread>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "kit_fixture.h"
 #include "platform/clock.h"
 #include "platform/event.h"
+#include "test_support/wait_until.h"
 
 namespace kit_test {
 namespace {
@@ -233,7 +236,8 @@ TEST_F(StreamingTest, RefusedSampleEndsDeliveryWithoutAStreamError) {
   ASSERT_EQ(graph_->Run(), S_OK);
   ASSERT_TRUE(sink_->WaitForSamples(2, kPatienceMs));
   sink_->SetReceiveMode(ReceiveMode::kRefuse);
-  for (int waited = 0; sink_->RefusedCount() == 0 && waited < 1000; ++waited) platform::SleepMs(5);
+  ASSERT_TRUE(test_support::WaitUntil([&] { return sink_->RefusedCount() > 0; },
+                                      std::chrono::milliseconds(kPatienceMs)));
   platform::SleepMs(30);
   EXPECT_EQ(sink_->RefusedCount(), 1u) << "delivery ended at the first refusal";
   EXPECT_EQ(sink_->EndOfStreamCount(), 0);
@@ -291,6 +295,30 @@ TEST_F(KitTest, AWorkerThatEndedAnswersNoMoreWithoutHanging) {
   stream.Close();
   EXPECT_FALSE(stream.ThreadExists());
   source->Release();
+}
+
+// An application that connects the pin to a sink itself, runs or pauses both without a graph, and
+// lets everything go without stopping the source: the source stops first, so its worker ends
+// through the derived pin's own OnThreadDestroy while every part of the filter still exists.
+TEST_F(KitTest, ASourceLetGoWhileActiveEndsItsWorkerThroughTheDerivedPin) {
+  for (const bool running : {true, false}) {
+    SCOPED_TRACE(running ? "running" : "paused");
+    std::atomic<int> workersEnded{0};
+    StreamScript script;
+    script.workersEnded = &workersEnded;
+    TestSource* source = TestSource::Create(script);
+    host_runtime::HostSinkFilter* sink = host_runtime::HostSinkFilter::Create({});
+    ASSERT_EQ(source->OutputPin()->Connect(sink->InputPin(), nullptr), S_OK);
+    ASSERT_EQ(running ? sink->Run(0) : sink->Pause(), S_OK);
+    ASSERT_EQ(running ? source->Run(0) : source->Pause(), S_OK);
+    ASSERT_TRUE(sink->WaitForSamples(2, kPatienceMs)) << "the worker delivers";
+
+    ASSERT_EQ(sink->InputPin()->Disconnect(), S_OK);
+    sink->Release();
+    source->Release();
+    EXPECT_EQ(workersEnded.load(), 1);
+    EXPECT_EQ(KitLiveObjectCount(), 0);
+  }
 }
 
 TEST_F(KitTest, EventsNeedAGraph) {

@@ -114,6 +114,7 @@ HRESULT TestStream::OnThreadCreate() {
 
 HRESULT TestStream::OnThreadDestroy() {
   ++threadsDestroyed;
+  if (script.workersEnded != nullptr) ++*script.workersEnded;
   return S_OK;
 }
 

@@ -38,6 +38,8 @@ struct StreamScript {
   HRESULT fillFailure = E_FAIL;
   int endAt = -1;       // FillBuffer answers S_FALSE (end of stream) at this frame
   uint32_t paceMs = 1;  // real time between frames, to keep the streaming thread gentle
+  // OnThreadDestroy counts here too, where the count outlives the filter.
+  std::atomic<int>* workersEnded = nullptr;
 };
 
 class TestSource;

@@ -3,7 +3,8 @@
 // (device names, overlapped opens, control requests and bulk reads) exactly as it reaches a camera
 // on the USB bus. The system device enumerator finds it; it streams through the capture graph
 // builder's graph and through a direct connection; an unplugged camera ends the stream with an
-// abort; its exported look-ups list the driver's cameras; a camera at another instance is found.
+// abort; a filter let go while active closes the camera and leaves nothing behind; its exported
+// look-ups list the driver's cameras; a camera at another instance is found.
 // The rq5500 program streams through it as a user's check does: from the camera it is told to,
 // and, without a camera or with one that goes before its first frame, it ends at once and says so.
 // Its standard capture interfaces answer as the test module's do, and the frame rate a format
@@ -15,6 +16,7 @@
 #include "device/device_names.h"
 #include "graph_fixture.h"
 #include "kit/com_scope.h"
+#include "release_while_active.h"
 #include "rq5500_program_win32.h"
 #include "simdriver/client/camera_view.h"
 #include "test_support/driver_fixture.h"
@@ -133,6 +135,12 @@ TEST_F(ProductInstanceThreeTest, ACameraAtInstanceThreeAloneIsFoundAndStreams) {
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
   ExpectFramesOfTheFormat();
   EXPECT_EQ(graph_->control->Stop(), S_OK);
+}
+
+using ProductReleaseTest = ProductCameraTest<0>;
+
+TEST_F(ProductReleaseTest, AFilterLetGoWhileActiveClosesTheCameraAndLeavesNothingOfTheModule) {
+  LetGoWhileActive(kProductModule, [this] { return static_cast<int>(control_.OpenHandles()); });
 }
 
 // The look-ups of the module file that the run time loaded for the enumerator's filter.

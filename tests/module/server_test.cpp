@@ -1,12 +1,13 @@
 // The test module as an in-process server under the real run time: what the system device
-// enumerator lists after regsvr32, the class factories of its six classes, unloading, the camera
-// look-ups it exports, and unregistering twice.
+// enumerator lists after regsvr32, the class factories of its six classes, unloading, also after an
+// application let go of an active filter, the camera look-ups it exports, and unregistering twice.
 #include <olectl.h>
 
 #include <vector>
 
 #include "device/device_names.h"
 #include "module_fixture.h"
+#include "release_while_active.h"
 #include "rq5500/rq5500_page_ids.h"
 
 namespace module_test {
@@ -109,6 +110,10 @@ TEST_F(ServerTest, TheModuleMayBeUnloadedOnceEveryObjectAndLockIsReleased) {
   factory->LockServer(FALSE);
   factory->Release();
   EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+TEST_F(ServerTest, AFilterLetGoWhileActiveClosesTheCameraAndLeavesNothingOfTheModule) {
+  LetGoWhileActive(kModuleFile, [] { return Cameras(simulated_camera::kCountOpenHandles, 0); });
 }
 
 TEST_F(ServerTest, TheExportedLookUpsListTheAttachedCameras) {

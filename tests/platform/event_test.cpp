@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "platform/thread.h"
 
 namespace platform {
 namespace {
 
-// Polls until the flag is raised; false when it stays down for timeoutMs.
-bool Eventually(const std::atomic<bool>& flag, uint32_t timeoutMs = 10000) {
+// How long a wait that another thread ends may take on a loaded machine; a passing test never
+// waits this long.
+constexpr uint32_t kPatienceMs = 10000;
+
+// Polls until done() holds; false when it does not for timeoutMs.
+bool Eventually(const std::function<bool()>& done, uint32_t timeoutMs = kPatienceMs) {
   const uint32_t start = TickCount();
-  while (!flag.load()) {
+  while (!done()) {
     if (static_cast<uint32_t>(TickCount() - start) >= timeoutMs) return false;
     SleepMs(1);
   }
@@ -42,13 +47,13 @@ TEST(Event, AutoResetSetWakesExactlyOneOfTwoWaiters) {
   Thread first;
   Thread second;
   const auto waiter = [&] {
-    if (WaitOne(event, 5000)) woken.fetch_add(1);
+    if (WaitOne(event, kPatienceMs)) woken.fetch_add(1);
   };
   ASSERT_TRUE(first.Start(waiter));
   ASSERT_TRUE(second.Start(waiter));
   event.Set();
   // One waiter takes the event; the other stays blocked until a second Set.
-  while (woken.load() == 0) SleepMs(1);
+  EXPECT_TRUE(Eventually([&] { return woken.load() > 0; }));
   SleepMs(50);
   EXPECT_EQ(woken.load(), 1);
   event.Set();
@@ -68,11 +73,11 @@ TEST(Event, ManualResetSetReleasesEveryWaitItCompletes) {
   Thread all;
   for (Thread& waiter : waiters) {
     ASSERT_TRUE(waiter.Start([&] {
-      if (WaitOne(gate, 10000)) released.fetch_add(1);
+      if (WaitOne(gate, kPatienceMs)) released.fetch_add(1);
     }));
   }
   ASSERT_TRUE(all.Start([&] {
-    allResult = WaitAll(gateAndMissing, 2, 10000);
+    allResult = WaitAll(gateAndMissing, 2, kPatienceMs);
     allDone = true;
   }));
   SleepMs(30);  // lets every wait block before the Set
@@ -116,7 +121,7 @@ TEST(WaitAny, WakesWhenAnotherThreadSets) {
     SleepMs(20);
     data.Set();
   }));
-  EXPECT_EQ(WaitAny(events, 2, 10000), 1);
+  EXPECT_EQ(WaitAny(events, 2, kPatienceMs), 1);
   setter.Join();
 }
 
@@ -164,17 +169,17 @@ TEST(WaitAll, LeavesASharedAutoResetEventToAWaitThatCanUseIt) {
   Thread all;
   Thread one;
   ASSERT_TRUE(all.Start([&] {
-    allResult = WaitAll(both, 2, 10000);
+    allResult = WaitAll(both, 2, kPatienceMs);
     allDone = true;
   }));
   SleepMs(30);  // the wait-all blocks first, and so is the older wait on the shared event
   ASSERT_TRUE(one.Start([&] {
-    oneTook = WaitOne(shared, 10000);
+    oneTook = WaitOne(shared, kPatienceMs);
     oneDone = true;
   }));
   SleepMs(30);
   shared.Set();
-  ASSERT_TRUE(Eventually(oneDone));
+  ASSERT_TRUE(Eventually([&] { return oneDone.load(); }));
   EXPECT_TRUE(oneTook);
   other.Set();
   SleepMs(30);

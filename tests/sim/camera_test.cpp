@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "device/device_backend.h"
@@ -9,6 +10,7 @@
 #include "platform/relaxed.h"
 #include "platform/thread.h"
 #include "sim/bus.h"
+#include "test_support/wait_until.h"
 
 using namespace imaging;  // the image pipeline's types and settings
 
@@ -135,6 +137,9 @@ TEST_F(SimCameraTest, ReattachedCameraStartsFresh) {
   EXPECT_EQ(Read(*relinked), 1);
 }
 
+// Long enough for three paced frames on one loaded core; a passing test never waits this long.
+constexpr std::chrono::seconds kRealTimePatience{30};
+
 // In real time the camera's timer thread completes the reads, while another thread programs the
 // sensor on the same handle; the thread sanitizer build watches this one.
 TEST(SimCameraRealTime, RegisterWritesWhileFramesStream) {
@@ -155,11 +160,15 @@ TEST(SimCameraRealTime, RegisterWritesWhileFramesStream) {
   }));
   platform::Event stop(platform::EventReset::Manual);
   std::vector<uint8_t> frame(device::kRawFrameBytes);
+  // Reads until three frames came: on one core the writer may keep the timer thread waiting.
   int frames = 0;
-  for (int attempt = 0; attempt < 10 && frames < 3; ++attempt) {
-    int resynced = 0;
-    frames += link->CaptureRaw(frame.data(), stop, resynced) == 1;
-  }
+  test_support::WaitUntil(
+      [&] {
+        int resynced = 0;
+        frames += link->CaptureRaw(frame.data(), stop, resynced) == 1;
+        return frames == 3;
+      },
+      kRealTimePatience);
   done = true;
   writer.Join();
   EXPECT_EQ(frames, 3);

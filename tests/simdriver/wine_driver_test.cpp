@@ -106,6 +106,9 @@ TEST_F(WineDriverTest, RequestDataTravelsBothWays) {
 
 // Returned by PendingRead::ErrorOnceEnded for a read that never ended.
 constexpr uint32_t kNeverEnded = 0xFFFFFFFFu;
+// How long a read the driver ends may take to end on a loaded machine; a passing read never takes
+// this long.
+constexpr uint32_t kReadPatienceMs = 20000;
 
 // One transfer read on a handle, kept for as long as the driver may end it.
 struct PendingRead {
@@ -115,7 +118,7 @@ struct PendingRead {
   }
   // Waits for the end; the read's error, 0 when it succeeded.
   uint32_t ErrorOnceEnded(platform::DeviceDriver& driver, platform::DeviceHandle handle) {
-    if (!platform::WaitOne(done, 5000)) return kNeverEnded;
+    if (!platform::WaitOne(done, kReadPatienceMs)) return kNeverEnded;
     uint32_t error = 0;
     return driver.ReadResult(handle, record, bytes, error) ? 0 : error;
   }

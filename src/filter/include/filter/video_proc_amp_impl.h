@@ -2,8 +2,9 @@
 // IAMVideoProcAmp, the standard adjustments that generic capture programs offer, for an object T
 // that also implements IVexlo: each property becomes calls of T's own IVexlo methods, so the filter
 // and its pin (whose IVexlo goes to the filter) answer alike. It keeps no state. Only Gain changes
-// this camera's picture; the other properties reach IVexlo's placeholders, yet answer their ranges,
-// because generic programs show a control only for a property that has one.
+// this camera's picture; the other properties reach IVexlo's placeholders, yet answer their ranges
+// and read as their defaults, because generic programs show a control only for a property that has
+// a range, and show whatever a successful read left in their variable.
 //
 // Threads: as T's IVexlo methods, any.
 
@@ -58,26 +59,25 @@ class IAMVideoProcAmpImpl : public IAMVideoProcAmp {
     }
   }
 
-  // A null value or flags pointer is skipped. The placeholders' values are left as the caller
-  // had them.
+  // A null value or flags pointer is skipped. The placeholders read as their range's default.
   STDMETHODIMP Get(LONG property, LONG* value, LONG* flags) override {
     IVexlo& camera = Camera();
     LONG mode = VideoProcAmp_Flags_Manual;
     switch (property) {
       case VideoProcAmp_Brightness:
-        PassOn(camera, &IVexlo::GetBrightness, value);
+        ReadOrDefault(camera, &IVexlo::GetBrightness, property, value);
         break;
       case VideoProcAmp_Contrast:
-        PassOn(camera, &IVexlo::GetContrast, value);
+        ReadOrDefault(camera, &IVexlo::GetContrast, property, value);
         break;
       case VideoProcAmp_Hue:
-        PassOn(camera, &IVexlo::GetHue, value);
+        ReadOrDefault(camera, &IVexlo::GetHue, property, value);
         break;
       case VideoProcAmp_Saturation:
-        PassOn(camera, &IVexlo::GetSaturation, value);
+        ReadOrDefault(camera, &IVexlo::GetSaturation, property, value);
         break;
       case VideoProcAmp_Gamma:
-        PassOn(camera, &IVexlo::GetGamma, value);
+        ReadOrDefault(camera, &IVexlo::GetGamma, property, value);
         break;
       case VideoProcAmp_ColorEnable:
         if (value != nullptr) {
@@ -144,17 +144,18 @@ class IAMVideoProcAmpImpl : public IAMVideoProcAmp {
   static void Write(LONG* out, LONG value) {
     if (out != nullptr) *out = value;
   }
-  // Hands get the caller's value as IVexlo's int, and the caller what get left there: a getter
-  // that writes nothing leaves the caller's value as it was. A null value is passed on as null.
+  // Hands get the property's default as IVexlo's int, and the caller what get left there: a
+  // getter that writes nothing (a placeholder) answers the default. A null value is passed on as
+  // null.
   using IntGetter = HRESULT (STDMETHODCALLTYPE IVexlo::*)(int*);
-  static void PassOn(IVexlo& camera, IntGetter get, LONG* value) {
+  static void ReadOrDefault(IVexlo& camera, IntGetter get, LONG property, LONG* value) {
     if (value == nullptr) {
       (camera.*get)(nullptr);
       return;
     }
-    int passed = static_cast<int>(*value);
-    (camera.*get)(&passed);
-    *value = passed;
+    int read = static_cast<int>(Find(property)->defaultValue);
+    (camera.*get)(&read);
+    *value = read;
   }
 
   IVexlo& Camera() { return *static_cast<T*>(this); }

@@ -13,7 +13,10 @@
 // under the state lock for another thread that takes it.
 //
 // References: the filter does not hold its graph, nor the graph's event sink (the graph holds the
-// filter; a reference back would keep both alive). It holds its reference clock.
+// filter; a reference back would keep both alive). It holds its reference clock. A filter whose
+// last reference goes while it is active (an application that ran it without a graph and never
+// stopped it) stops first, as a graph would have stopped it: its pins' threads end while the
+// derived filter and pins still exist.
 
 #include <atomic>
 
@@ -79,6 +82,8 @@ class CBaseFilter : public CUnknown, public IBaseFilter, public IAMovieSetup {
 
  protected:
   void IncrementPinVersion() { pinVersion_.fetch_add(1, std::memory_order_acq_rel); }
+  // Stops the filter, through the derived filter's Stop.
+  void LastReferenceReleased() override;
 
  private:
   // Activates the connected pins in order; when one fails, the ones before it are deactivated

@@ -15,7 +15,8 @@
 //
 // Threads: the graph thread, under the filter's state lock, activates, runs and deactivates; the
 // worker runs the On... hooks, FillBuffer and the loop, and never takes the state lock (the graph
-// thread waits for it while holding that lock). A pin is deleted only while it is inactive.
+// thread waits for it while holding that lock). A pin is deleted only while it is inactive (its
+// filter stops before it goes).
 
 #include "kit/am_thread.h"
 #include "kit/base_output_pin.h"

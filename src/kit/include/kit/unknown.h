@@ -32,6 +32,12 @@ class CUnknown {
   virtual ULONG NonDelegatingAddRef();
   virtual ULONG NonDelegatingRelease();
 
+ protected:
+  // Runs once, when the last reference has gone and before the object is deleted, while all of it
+  // (its derived parts too) still exists: the place to end threads that run derived code, which
+  // no destructor can do safely. References taken and dropped in it do not delete the object.
+  virtual void LastReferenceReleased() {}
+
  private:
   // The vtable of an IUnknown in front of the non-delegating methods.
   class InnerUnknown final : public IUnknown {
