@@ -35,6 +35,12 @@ bool ParseAmount(const std::string& text, double& out) {
 
 }  // namespace
 
+std::optional<ImageFormat> ImageFormatOf(const std::string& path) {
+  if (EndsWith(path, ".bmp")) return ImageFormat::Bmp;
+  if (EndsWith(path, ".png")) return ImageFormat::Png;
+  return std::nullopt;
+}
+
 void DeclareCaptureOptions(Options& options, CaptureSettings& settings) {
   options.Unsigned("--frames", &settings.frames, 1, 1000000, "frames to capture (default 10)");
   options.Text("--out", &settings.out,
@@ -60,14 +66,12 @@ bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
     error = "option --out FILE.bmp or FILE.png is required";
     return false;
   }
-  if (EndsWith(s.out, ".bmp")) {
-    s.format = ImageFormat::Bmp;
-  } else if (EndsWith(s.out, ".png")) {
-    s.format = ImageFormat::Png;
-  } else {
+  const std::optional<ImageFormat> format = ImageFormatOf(s.out);
+  if (!format) {
     error = "option --out needs a file name ending in .bmp or .png, not '" + s.out + "'";
     return false;
   }
+  s.format = *format;
   if (s.autoExposure != "on" && s.autoExposure != "off") {
     error = "option --auto-exposure needs on or off, not '" + s.autoExposure + "'";
     return false;
