@@ -16,6 +16,16 @@ int RunList(const std::vector<std::string>& args);
 int RunRaw(const std::vector<std::string>& args);
 int RunCapture(const std::vector<std::string>& args);
 int RunStream(const std::vector<std::string>& args);
+// The live viewer; on the host it only says that it needs Windows.
+int RunPreview(const std::vector<std::string>& args);
+constexpr const char* kPreviewUsage =
+    "Usage: rq5500 preview\n\n"
+    "Shows the live picture of the registered capture device \"RQ5500\" in a window (Windows\n"
+    "only), through the system's video renderer, with the frame rate, exposure time and gain in\n"
+    "its status bar. The Camera menu opens the property pages of the filter and of its pin; File\n"
+    "> Save snapshot (Ctrl+S) writes the next frame as BMP or PNG. Without a registered device or\n"
+    "an attached camera the window says which is missing and starts the picture as soon as both\n"
+    "are there.";
 
 // The program keeps its camera settings apart from the capture filter's.
 constexpr const wchar_t* kProgramSettingsKeyPath = L"Software\\Kelvaro\\RQ5500\\rq5500";

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "bmp_writer.h"
 #include "commands.h"
@@ -27,7 +28,18 @@ bool ParseAmount(const std::string& text, double& out) {
   return true;
 }
 
+// The picture formats by the extension of their file.
+const std::vector<const char*> kImageExtensions = {".bmp", ".png"};
+constexpr ImageFormat kImageFormats[] = {ImageFormat::Bmp, ImageFormat::Png};
+
 }  // namespace
+
+std::optional<ImageFormat> ImageFormatOf(const std::string& path) {
+  size_t format = 0;
+  std::string ignored;
+  if (!ChooseByExtension(path, kImageExtensions, format, ignored)) return std::nullopt;
+  return kImageFormats[format];
+}
 
 void DeclareCaptureOptions(Options& options, CaptureSettings& settings) {
   options.Unsigned("--frames", &settings.frames, 1, 1000000, "frames to capture (default 10)");
@@ -50,8 +62,8 @@ void DeclareCaptureOptions(Options& options, CaptureSettings& settings) {
 
 bool InterpretCaptureSettings(CaptureSettings& s, std::string& error) {
   size_t format = 0;
-  if (!ChooseByExtension(s.out, {".bmp", ".png"}, format, error)) return false;
-  s.format = format == 0 ? ImageFormat::Bmp : ImageFormat::Png;
+  if (!ChooseByExtension(s.out, kImageExtensions, format, error)) return false;
+  s.format = kImageFormats[format];
   if (s.autoExposure != "on" && s.autoExposure != "off") {
     error = "option --auto-exposure needs on or off, not '" + s.autoExposure + "'";
     return false;

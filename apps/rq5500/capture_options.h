@@ -38,6 +38,9 @@ struct CaptureSettings {
   int32_t rectangle[4] = {};
 };
 
+// The picture format that a file name's extension asks for (.bmp or .png, in any case); nothing
+// for another.
+std::optional<ImageFormat> ImageFormatOf(const std::string& path);
 // Declares --frames, --out, the sensor options and the picture options.
 void DeclareCaptureOptions(Options& options, CaptureSettings& settings);
 // Checks and converts the texts; false with error for the first bad one.

@@ -17,6 +17,10 @@ const std::vector<Command>& AllCommands() {
        "stream frames through the capture filter in a graph, set up through its control\n"
        "             interfaces, and save the last as BMP or PNG",
        RunStream},
+      {"preview",
+       "show the live picture in a window, with the camera's property pages and snapshots\n"
+       "             (Windows only)",
+       RunPreview},
   };
   return commands;
 }

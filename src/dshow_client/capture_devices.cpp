@@ -73,15 +73,23 @@ HRESULT ListDevices(REFCLSID category, std::vector<CaptureDeviceEntry>& devices)
   return S_OK;
 }
 
-HRESULT CreateCaptureDevice(const wchar_t* friendlyName, IBaseFilter** filter) {
-  *filter = nullptr;
+HRESULT FindCaptureDevice(const wchar_t* friendlyName, CaptureDeviceEntry& device) {
   std::vector<CaptureDeviceEntry> devices;
   const HRESULT result = ListDevices(CLSID_VideoInputDeviceCategory, devices);
   if (FAILED(result)) return result;
-  for (const CaptureDeviceEntry& device : devices) {
-    if (device.friendlyName != friendlyName) continue;
-    return device.moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter,
-                                        reinterpret_cast<void**>(filter));
+  for (CaptureDeviceEntry& listed : devices) {
+    if (listed.friendlyName != friendlyName) continue;
+    device = std::move(listed);
+    return S_OK;
   }
   return VFW_E_NOT_FOUND;
+}
+
+HRESULT CreateCaptureDevice(const wchar_t* friendlyName, IBaseFilter** filter) {
+  *filter = nullptr;
+  CaptureDeviceEntry device;
+  const HRESULT result = FindCaptureDevice(friendlyName, device);
+  if (FAILED(result)) return result;
+  return device.moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter,
+                                      reinterpret_cast<void**>(filter));
 }

@@ -14,7 +14,7 @@
 
 #include "module_under_test.h"
 #include "rq5500/rq5500_interfaces.h"
-#include "simulated_camera_control.h"
+#include "test_support/simulated_camera_control.h"
 #include "test_support/wine_grabber.h"
 
 namespace module_test {

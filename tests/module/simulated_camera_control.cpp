@@ -1,6 +1,6 @@
 // The test module's own part: the camera it attaches when it loads, so that any client finds a
 // working camera, and its export for the tests.
-#include "simulated_camera_control.h"
+#include "test_support/simulated_camera_control.h"
 
 #include "device/link_protocol.h"
 #include "platform/device_driver.h"

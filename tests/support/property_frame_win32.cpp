@@ -1,12 +1,12 @@
 #include "test_support/property_frame_win32.h"
 
 #include <commctrl.h>
-#include <olectl.h>
 #include <prsht.h>
 
 #include <chrono>
 #include <thread>
 
+#include "dshow_client/property_frame.h"
 #include "test_support/wait_until.h"
 
 namespace pages_test {
@@ -61,22 +61,16 @@ bool WaitUntil(const std::function<bool()>& done) {
 }
 
 HRESULT ShowPropertyFrame(IUnknown* object, LCID locale) {
-  ISpecifyPropertyPages* specify = nullptr;
-  HRESULT result =
-      object->QueryInterface(IID_ISpecifyPropertyPages, reinterpret_cast<void**>(&specify));
-  if (FAILED(result)) return result;
-  CAUUID pages{};
-  result = specify->GetPages(&pages);
-  specify->Release();
-  if (FAILED(result)) return result;
-  result = OleCreatePropertyFrame(nullptr, 0, 0, L"RQ5500", 1, &object, pages.cElems, pages.pElems,
-                                  locale, 0, nullptr);
-  CoTaskMemFree(pages.pElems);
-  return result;
+  return ::ShowPropertyFrame(nullptr, object, L"RQ5500", locale);
 }
 
 FrameOutcome WorkFrame(IUnknown* object, LCID locale,
                        const std::function<void(FrameDriver&)>& work) {
+  return WorkFrameShownBy([&] { return ShowPropertyFrame(object, locale); }, work);
+}
+
+FrameOutcome WorkFrameShownBy(const std::function<HRESULT()>& show,
+                              const std::function<void(FrameDriver&)>& work) {
   const DWORD frameThread = GetCurrentThreadId();
   FrameOutcome outcome;
   std::thread driverThread([&] {
@@ -86,7 +80,7 @@ FrameOutcome WorkFrame(IUnknown* object, LCID locale,
     work(driver);
     driver.PressOk();
   });
-  outcome.result = ShowPropertyFrame(object, locale);
+  outcome.result = show();
   driverThread.join();
   return outcome;
 }

@@ -26,6 +26,9 @@ struct CaptureDeviceEntry {
 // The devices of category, in the enumerator's order; S_OK with an empty list when it has none.
 HRESULT ListDevices(REFCLSID category, std::vector<CaptureDeviceEntry>& devices);
 
+// The first video input device named friendlyName; VFW_E_NOT_FOUND when there is none.
+HRESULT FindCaptureDevice(const wchar_t* friendlyName, CaptureDeviceEntry& device);
+
 // Makes the filter of the first video input device named friendlyName; VFW_E_NOT_FOUND when there
 // is none.
 HRESULT CreateCaptureDevice(const wchar_t* friendlyName, IBaseFilter** filter);

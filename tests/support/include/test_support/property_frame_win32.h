@@ -30,6 +30,10 @@ struct FrameOutcome {
 // is closed and work has ended. Work does not run when no frame showed.
 FrameOutcome WorkFrame(IUnknown* object, LCID locale,
                        const std::function<void(FrameDriver&)>& work);
+// The same for a frame that show shows on this thread (a program's command that opens one),
+// returning once it is closed: its result is the outcome's.
+FrameOutcome WorkFrameShownBy(const std::function<HRESULT()>& show,
+                              const std::function<void(FrameDriver&)>& work);
 
 // Waits until done() holds, checking it every few milliseconds; false when it still does not after
 // a time long enough for a Wine prefix that has just started.

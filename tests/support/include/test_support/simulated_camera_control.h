@@ -1,7 +1,8 @@
 #pragma once
-// The test module's one extra export: how a test steers the simulated cameras on the module's own
-// bus, which is the camera bus of every filter the module makes. The module attaches an unpaced
-// camera at instance 0 when it loads. Windows tests find the export by name in the loaded module.
+// The test module's one extra export (rq5500_sim.ax, built in tests/module): how a test steers the
+// simulated cameras on the module's own bus, which is the camera bus of every filter the module
+// makes. The module attaches an unpaced camera at instance 0 when it loads. Windows tests find the
+// export by name in the loaded module.
 
 #include <cstdint>
 

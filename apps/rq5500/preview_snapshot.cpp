@@ -1,0 +1,34 @@
+#include "preview_snapshot.h"
+
+namespace cli {
+
+std::optional<std::string> PreviewSnapshot::Begin(const std::string& path) {
+  file_.reset();
+  const std::optional<ImageFormat> format = ImageFormatOf(path);
+  if (!format) return "A snapshot is saved as .bmp or .png, not as " + path;
+  format_ = *format;
+  file_.emplace(path);
+  if (!file_->Open()) {
+    file_.reset();
+    return "Cannot write " + path;
+  }
+  return std::nullopt;
+}
+
+std::string PreviewSnapshot::Finish(const uint8_t* frame) {
+  if (!file_) return std::string();
+  const bool written = WriteOutputFrame(file_->Get(), format_, frame);
+  const std::string path = file_->Path();
+  const bool placed = file_->Finish(written);
+  file_.reset();
+  return placed ? "Saved " + path : "Could not write " + path;
+}
+
+std::string PreviewSnapshot::Abandon() {
+  if (!file_) return std::string();
+  const std::string path = file_->Path();
+  file_.reset();  // the unfinished file goes
+  return "No frame came for " + path;
+}
+
+}  // namespace cli
