@@ -8,20 +8,22 @@ std::optional<std::string> PreviewSnapshot::Begin(const std::string& path) {
   if (!format) return "A snapshot is saved as .bmp or .png, not as " + path;
   format_ = *format;
   file_.emplace(path);
-  if (!file_->Open()) {
+  if (!file_->Open(OutputFrameFileBound(format_))) {
+    const std::string message = file_->FailureMessage();
     file_.reset();
-    return "Cannot write " + path;
+    return message;
   }
   return std::nullopt;
 }
 
 std::string PreviewSnapshot::Finish(const uint8_t* frame) {
   if (!file_) return std::string();
-  const bool written = WriteOutputFrame(file_->Get(), format_, frame);
   const std::string path = file_->Path();
-  const bool placed = file_->Finish(written);
+  const bool placed =
+      file_->Write([&](std::FILE* out) { return WriteOutputFrame(out, format_, frame); });
+  const std::string message = placed ? "Saved " + path : file_->FailureMessage();
   file_.reset();
-  return placed ? "Saved " + path : "Could not write " + path;
+  return message;
 }
 
 std::string PreviewSnapshot::Abandon() {

@@ -330,7 +330,10 @@ TEST_F(PreviewWindowTest, ASnapshotThatCannotBeWrittenSaysSoAtOnceAndLeavesNoFil
             "A snapshot is saved as .bmp or .png, not as " + wrongKind);
   EXPECT_EQ(GetFileAttributesA(wrongKind.c_str()), INVALID_FILE_ATTRIBUTES);
   const std::string noFolder = "no such folder\\preview_test.png";
-  EXPECT_EQ(viewer_->SaveSnapshot(noFolder), "Cannot write " + noFolder);
+  const std::optional<std::string> refused = viewer_->SaveSnapshot(noFolder);
+  ASSERT_TRUE(refused.has_value());
+  // With the system's reason, as the program's other commands say it.
+  EXPECT_EQ(refused->rfind("cannot write " + noFolder + ": ", 0), 0u) << *refused;
   EXPECT_EQ(Status(1), "");
 }
 
