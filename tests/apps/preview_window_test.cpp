@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
