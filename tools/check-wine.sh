@@ -19,7 +19,7 @@ CXX32=i686-w64-mingw32-g++-posix
 
 "$root/tools/setup.sh" >/dev/null
 
-tmp=$(mktemp -d /tmp/rq5500-check-wine.XXXXXX)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/rq5500-check-wine.XXXXXX")
 prefix=$tmp/prefix
 cleanup() { "$run" --stop --prefix "$prefix" || true; rm -rf "$tmp"; }
 trap cleanup EXIT

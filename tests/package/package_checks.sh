@@ -12,7 +12,7 @@ declare -A REGSVR32=([64]='C:\windows\system32\regsvr32.exe' [32]='C:\windows\sy
 
 # use_new_prefix NAME: sets tmp (a new folder) and prefix (a prefix in it, not yet booted).
 use_new_prefix() {
-  tmp=$(mktemp -d "/tmp/rq5500-$1.XXXXXX")
+  tmp=$(mktemp -d "${TMPDIR:-/tmp}/rq5500-$1.XXXXXX")
   prefix=$tmp/prefix
   trap '"$run" --prefix "$prefix" --stop >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_run_script.sh TOOLS_DIR" >&2; exit 2; }
 tools=$(cd "$1" && pwd)
 
-tmp=$(mktemp -d /tmp/rq5500-run-script.XXXXXX)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/rq5500-run-script.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 tree=$tmp/tree
 mkdir -p "$tree/tools/lib" "$tree/build/host-release/apps/rq5500" "$tmp/bin" "$tmp/caller"

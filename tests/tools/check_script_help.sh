@@ -7,7 +7,7 @@ set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: check_script_help.sh TOOLS_DIR" >&2; exit 2; }
 tools=$(cd "$1" && pwd)
 
-tmp=$(mktemp -d /tmp/rq5500-script-help.XXXXXX)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/rq5500-script-help.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/bin"
 calls=$tmp/calls.log
