@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the module benchmark under Wine: registers the test module (one unpaced simulated camera)
-# in a prefix of its own, measures samples per second and CPU per sample through Wine's filter
-# graph into the Sample Grabber, and unregisters the module again. Needs a built windows preset.
+# in the benchmarks' own prefix (BUILD/benchprefix), measures samples per second and CPU per
+# sample through Wine's filter graph into the Sample Grabber, and unregisters the module again.
+# Needs a built windows preset.
 #
 #   tools/bench-module.sh [BENCHMARK ARGS...]
 

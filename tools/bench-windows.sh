@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the imaging benchmarks of both Windows builds under Wine, x64 first, then x86, in a Wine
-# prefix of their own (the benchmarks keep their settings there). Needs built windows and
-# windows-x86 presets; arguments go to both benchmark programs (e.g. --benchmark_filter=Pipeline).
+# Runs the imaging benchmarks of both Windows builds under Wine, x64 first, then x86, in the
+# benchmarks' own prefix build/windows/benchprefix (they keep their settings there). Needs built
+# windows and windows-x86 presets; arguments go to both benchmark programs
+# (e.g. --benchmark_filter=Pipeline).
 #
 #   tools/bench-windows.sh [BENCHMARK ARGS...]
 
