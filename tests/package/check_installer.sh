@@ -60,7 +60,7 @@ for bits in 64 32; do
   # The production module opens the camera through its kernel driver, which this prefix lacks.
   answer=$("$run" --prefix "$prefix" "$installed/${FOLDER[$bits]}/rq5500.exe" stream --frames 1 \
     --out 'C:\frame.bmp' 2>&1 | tr -d '\r') && fail "the $bits-bit program streamed without a camera"
-  grep -q "the camera could not be started" <<<"$answer" ||
+  grep -q "^rq5500: no camera attached$" <<<"$answer" ||
     fail "the $bits-bit program did not report the missing camera: $answer"
 done
 # Streaming stored the user's settings, which the uninstaller must keep unless told otherwise.
