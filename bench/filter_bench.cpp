@@ -27,14 +27,26 @@
 //   drifts with the machine's load, and the difference without it drifts far less.
 // - waits_per_frame: times a thread of the process blocked (voluntary context switches);
 // - allocs_per_frame: heap allocations, on every thread.
+// BM_FormatsThroughGraph streams each of the pin's formats in turn (RGB24, Y800, RGB32), each
+// turn a new connection to a sink that takes that format alone, kFormatRounds turns of every format
+// per repetition, so that the machine's drift shifts them alike and they compare within one run.
+// Range 0 keeps the picture grey (the default settings); range 1 colours it with per-channel
+// levels. Counters, per delivered frame and format (rgb24_, y800_, rgb32_): *_cpu_us, the
+// process's CPU time; *_cpu_less_sim_us, the same less the simulator's share; *_streaming_us, the
+// streaming thread's own CPU time (FillBuffer with the pipeline, the sample's allocation and
+// delivery: where the formats differ, with neither the camera nor the simulator in it); and, as
+// (format / RGB24 - 1) x 100, *_vs_rgb24_pct of the CPU less the simulator and
+// *_streaming_vs_rgb24_pct of the streaming thread's.
 // Run it pinned for steadier figures, e.g. taskset -c 2-5 build/host-release/bench/rq_filter_bench.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +62,7 @@
 #include "imaging/output_stride.h"
 #include "process_usage.h"
 #include "sim/bus.h"
+#include "system/fourcc_subtypes.h"
 
 namespace {
 
@@ -214,10 +227,11 @@ CostPerFrame PipelinedEngineCallsPerFrame(sim::Camera& camera) {
   return cost;
 }
 
-// The filter connected to a sink in the stand-in graph, counting what arrives.
+// The filter connected to a sink in the stand-in graph, which takes the subtype alone, counting
+// what arrives.
 class FilterStream {
  public:
-  FilterStream() {
+  explicit FilterStream(const GUID& subtype = MEDIASUBTYPE_RGB24) {
     host_runtime::InstallHostRuntime();
     HRESULT result = S_OK;
     filter_ = new COrtu(nullptr, &result, kPlaces);
@@ -225,11 +239,15 @@ class FilterStream {
     host_runtime::SinkOptions options;
     options.keepRecords = false;
     options.checksums = false;
+    options.accepts = [subtype](const AM_MEDIA_TYPE& type) { return type.subtype == subtype; };
     sink_ = host_runtime::HostSinkFilter::Create(options);
+    // On the streaming thread, once per sample.
     sink_->SetSampleHandler([this](IMediaSample*) {
+      const double streamingCpu = ThreadCpuSeconds();
       bool reached = false;
       {
         std::lock_guard<std::mutex> lock(lock_);
+        streamingCpu_ = streamingCpu;
         reached = ++delivered_ >= awaited_;
       }
       if (reached) arrived_.notify_one();
@@ -248,6 +266,12 @@ class FilterStream {
   FilterStream& operator=(const FilterStream&) = delete;
 
   bool Ready() const { return ready_; }
+  // Per-channel levels, which colour the picture; a stream start resets them.
+  void Colour() {
+    BYTE low[4] = {10, 40, 0, 0};
+    BYTE high[4] = {250, 200, 180, 255};
+    filter_->SetLevelRange(low, high);
+  }
   void WaitFor(uint64_t frames) {
     std::unique_lock<std::mutex> lock(lock_);
     awaited_ = frames;
@@ -257,6 +281,15 @@ class FilterStream {
     std::lock_guard<std::mutex> lock(lock_);
     return delivered_;
   }
+  // The samples delivered, and the streaming thread's CPU time when the last one was.
+  struct Progress {
+    uint64_t delivered;
+    double streamingCpu;
+  };
+  Progress Now() {
+    std::lock_guard<std::mutex> lock(lock_);
+    return {delivered_, streamingCpu_};
+  }
 
  private:
   COrtu* filter_ = nullptr;
@@ -265,8 +298,9 @@ class FilterStream {
   bool ready_ = false;
   std::mutex lock_;
   std::condition_variable arrived_;
-  uint64_t delivered_ = 0;  // under lock_
-  uint64_t awaited_ = 0;    // under lock_: the count WaitFor is woken at
+  uint64_t delivered_ = 0;   // under lock_
+  uint64_t awaited_ = 0;     // under lock_: the count WaitFor is woken at
+  double streamingCpu_ = 0;  // under lock_
 };
 
 // Both references on the camera the filter reads next.
@@ -345,6 +379,85 @@ BENCHMARK(BM_StreamThroughGraph)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(kMeasuredFrames)
+    ->Repetitions(kRepetitions);
+
+// Turns of every format in one repetition, and the frames measured in each turn.
+constexpr int kFormatRounds = 4;
+constexpr int kFramesPerTurn = 1000;
+
+struct FormatCase {
+  const char* name;
+  const GUID* subtype;
+};
+const FormatCase kFormats[] = {
+    {"rgb24", &MEDIASUBTYPE_RGB24}, {"y800", &MEDIASUBTYPE_Y800}, {"rgb32", &MEDIASUBTYPE_RGB32}};
+constexpr size_t kFormatCount = std::size(kFormats);
+
+struct TurnCost {
+  CostPerFrame process;
+  double streaming;  // seconds of the streaming thread's CPU per frame
+};
+
+// One turn: a new stream in the format, settled, then kFramesPerTurn frames measured.
+bool MeasureTurn(const sim::Camera& camera, const GUID& subtype, bool coloured, TurnCost& cost) {
+  FilterStream stream(subtype);
+  if (!stream.Ready()) return false;
+  if (coloured) stream.Colour();
+  // Past the ring's frames and the samples processed before the levels were set.
+  stream.WaitFor(kSettleFrames);
+  const FilterStream::Progress first = stream.Now();
+  const CostMeter meter(camera);
+  uint64_t next = first.delivered;
+  while (next - first.delivered < kFramesPerTurn) stream.WaitFor(next += kFramesPerWait);
+  cost.process = meter.PerFrame(static_cast<double>(next - first.delivered));
+  const FilterStream::Progress last = stream.Now();
+  cost.streaming = (last.streamingCpu - first.streamingCpu) /
+                   static_cast<double>(last.delivered - first.delivered);
+  return true;
+}
+
+void BM_FormatsThroughGraph(benchmark::State& state) {
+  const bool coloured = state.range(0) != 0;
+  sim::Bus bus;
+  const device::ScopedDeviceDriver driver(bus);
+  const std::shared_ptr<sim::Camera> camera = bus.Attach(0, sim::CameraOptions{false});
+  double cpu[kFormatCount] = {};
+  double lessSimulator[kFormatCount] = {};
+  double streaming[kFormatCount] = {};
+  for (auto _ : state) {
+    for (int round = 0; round < kFormatRounds; ++round) {
+      for (size_t f = 0; f < kFormatCount; ++f) {
+        TurnCost cost = {};
+        if (!MeasureTurn(*camera, *kFormats[f].subtype, coloured, cost)) {
+          state.SkipWithError("the filter did not stream");
+          return;
+        }
+        cpu[f] += cost.process.cpu / kFormatRounds;
+        lessSimulator[f] += (cost.process.cpu - cost.process.simulator) / kFormatRounds;
+        streaming[f] += cost.streaming / kFormatRounds;
+      }
+    }
+  }
+  for (size_t f = 0; f < kFormatCount; ++f) {
+    const std::string name = kFormats[f].name;
+    state.counters[name + "_cpu_us"] = cpu[f] * 1e6;
+    state.counters[name + "_cpu_less_sim_us"] = lessSimulator[f] * 1e6;
+    state.counters[name + "_streaming_us"] = streaming[f] * 1e6;
+    if (f > 0) {
+      state.counters[name + "_vs_rgb24_pct"] = (lessSimulator[f] / lessSimulator[0] - 1) * 100;
+      state.counters[name + "_streaming_vs_rgb24_pct"] = (streaming[f] / streaming[0] - 1) * 100;
+    }
+  }
+}
+
+// One iteration per repetition: it takes every turn of every format.
+BENCHMARK(BM_FormatsThroughGraph)
+    ->ArgName("coloured")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
     ->Repetitions(kRepetitions);
 
 }  // namespace

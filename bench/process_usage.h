@@ -1,6 +1,6 @@
 #pragma once
 // What the system counts for the whole process beyond its CPU time: the share spent in the kernel
-// and the times a thread blocked. Host only (POSIX resource usage).
+// and the times a thread blocked; and one thread's own CPU time. Host only (POSIX resource usage).
 
 #include <cstdint>
 
@@ -9,3 +9,6 @@ double ProcessKernelCpuSeconds();
 
 // Times any thread of the process has blocked so far (its voluntary context switches).
 uint64_t VoluntaryContextSwitches();
+
+// CPU time of the calling thread so far, in seconds.
+double ThreadCpuSeconds();

@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <time.h>
 
 #include "process_usage.h"
 
@@ -18,3 +19,9 @@ double ProcessKernelCpuSeconds() {
 }
 
 uint64_t VoluntaryContextSwitches() { return static_cast<uint64_t>(ProcessUsage().ru_nvcsw); }
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}

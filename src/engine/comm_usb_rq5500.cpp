@@ -6,6 +6,7 @@
 #include "imaging/frame_geometry.h"
 #include "imaging/measurement.h"
 #include "imaging/pipeline.h"
+#include "imaging/pipeline_buffers.h"
 #include "platform/clock.h"
 
 namespace {
@@ -26,10 +27,15 @@ CommUsbRq5500::~CommUsbRq5500() = default;
 
 bool CommUsbRq5500::Start() {
   Configure(kEngineFrameWidth, kEngineFrameHeight);
+  imaging::ProcessingContext* const context = Context();
+  // A grey output of a frame that a step coloured is taken from that frame in colour.
+  if (context != nullptr && outputFormat_ == imaging::OutputFormat::kGrey8TopDown &&
+      imaging::ColourFrame(context) == nullptr) {
+    return false;
+  }
   EnsureOpen();
   if (!IsOpen()) return false;
   if (!InitSensor()) return false;
-  imaging::ProcessingContext* const context = Context();
   if (context != nullptr) {
     if (context->autoExposureEnable != 0) InstallAutoExposureHandler(context);
     ApplyExposureAndGain();
@@ -70,7 +76,7 @@ int CommUsbRq5500::CaptureFrame(uint8_t* buffer, platform::Event& stopEvent) {
 }
 
 int CommUsbRq5500::ProcessFrame(const uint8_t* buffer, uint8_t* output) {
-  return imaging::RunPipeline(Context(), buffer, output);
+  return imaging::RunPipeline(Context(), buffer, output, outputFormat_);
 }
 
 void CommUsbRq5500::Stop() {

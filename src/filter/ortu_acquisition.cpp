@@ -4,7 +4,6 @@
 #include "engine/comm_usb_rq5500.h"
 #include "filter/ortu.h"
 #include "filter/push_pin_ortu.h"
-#include "imaging/output_stride.h"
 #include "platform/clock.h"
 
 namespace {
@@ -107,7 +106,7 @@ HRESULT COrtu::DeliverFrame(IMediaSample* sample) {
   if (sample == nullptr) return E_POINTER;
   BYTE* data = nullptr;
   if (FAILED(sample->GetPointer(&data)) || data == nullptr) return E_FAIL;
-  const size_t frameBytes = imaging::OutputStride(frameWidth_) * static_cast<size_t>(frameHeight_);
+  const size_t frameBytes = FrameBytes();
   if (sample->GetSize() < 0 || static_cast<size_t>(sample->GetSize()) < frameBytes) return E_FAIL;
 
   const int32_t ended = acquisitionResult_;

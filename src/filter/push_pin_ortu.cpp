@@ -4,7 +4,6 @@
 #include "filter/interface_table.h"
 #include "filter/ortu.h"
 #include "filter/page_list.h"
-#include "filter/video_type.h"
 #include "rq5500/rq5500_page_ids.h"
 
 namespace {
@@ -54,7 +53,7 @@ HRESULT CPushPinOrtu::GetMediaType(int position, CMediaType* mediaType) {
   platform::RecursiveMutexLock lock(lock_);
   if (!Ortu().FormatSet()) return Ortu().BuildMediaType(position, mediaType);
   if (position > 0) return VFW_S_NO_MORE_ITEMS;
-  return Ortu().BuildMediaType(Ortu().SizeIndex(), mediaType);
+  return Ortu().BuildMediaType(Ortu().SelectedType(), mediaType);
 }
 
 HRESULT CPushPinOrtu::CheckMediaType(const AM_MEDIA_TYPE* mediaType) {
@@ -67,12 +66,19 @@ HRESULT CPushPinOrtu::SetMediaType(const AM_MEDIA_TYPE* mediaType) {
   return CSourceStream::SetMediaType(mediaType);
 }
 
+HRESULT CPushPinOrtu::BreakConnect() {
+  const HRESULT result = CSourceStream::BreakConnect();
+  platform::RecursiveMutexLock lock(lock_);
+  if (!Ortu().FormatSet()) Ortu().SelectFormat(kDefaultFormat);
+  return result;
+}
+
 HRESULT CPushPinOrtu::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
   if (allocator == nullptr || request == nullptr) return E_POINTER;
   platform::RecursiveMutexLock lock(lock_);
-  const VIDEOINFOHEADER* info = ProposedVideoInfo(CurrentMediaType());
-  if (info == nullptr) return E_UNEXPECTED;
-  const auto frameBytes = static_cast<LONG>(info->bmiHeader.biSizeImage);
+  // The frame of the connected format, whatever image size the connection's type states: a type
+  // the input pin proposed may give none.
+  const auto frameBytes = static_cast<LONG>(Ortu().FrameBytes());
   if (request->cBuffers == 0) request->cBuffers = kDefaultSampleCount;
   request->cbBuffer = frameBytes;
   ApplySuggestion(*request, frameBytes);

@@ -1,4 +1,4 @@
-// The pin's IAMStreamConfig: the one format it offers, its capabilities, and choosing it (with the
+// The pin's IAMStreamConfig: the formats it offers, their capabilities, and choosing one (with the
 // camera's frame rate) before the pin is connected or while it is stopped.
 #include "filter/frame_rate_levels.h"
 #include "filter/ortu.h"
@@ -7,9 +7,11 @@
 
 STDMETHODIMP CPushPinOrtu::SetFormat(AM_MEDIA_TYPE* mediaType) {
   if (mediaType == nullptr) return E_POINTER;
-  if (!IsFixedSizeRgb24Video(*mediaType)) return E_INVALIDARG;
+  const int format = FixedSizeVideoFormat(*mediaType);
+  if (format < 0) return E_INVALIDARG;
   const VIDEOINFOHEADER& info = *ProposedVideoInfo(*mediaType);
-  const int index = FindSize(info.bmiHeader.biWidth, info.bmiHeader.biHeight);
+  const int index =
+      FindFormatSize(kPinFormats[format], info.bmiHeader.biWidth, info.bmiHeader.biHeight);
   if (index < 0) return E_INVALIDARG;
   // A frame interval of 0 asks for none; any other must be one a level can deliver.
   uint8_t level = 0;
@@ -19,11 +21,14 @@ STDMETHODIMP CPushPinOrtu::SetFormat(AM_MEDIA_TYPE* mediaType) {
   // The connection, the graph state and the selection are checked and changed in one step.
   platform::RecursiveMutexLock lock(lock_);
   if (IsConnected()) {
-    // No reconnection is attempted: a connected pin keeps its format.
+    // No reconnection is attempted: a connected pin keeps its size and format.
     if (!Filter()->IsStopped()) return VFW_E_WRONG_STATE;
-    if (index != Ortu().SizeIndex()) return VFW_E_ALREADY_CONNECTED;
+    if (index != Ortu().SizeIndex() || format != Ortu().FormatIndex()) {
+      return VFW_E_ALREADY_CONNECTED;
+    }
   } else {
     Ortu().SelectSize(index);
+    Ortu().SelectFormat(format);
   }
   // The camera is not streaming: the pin is stopped or not connected.
   Ortu().ChooseFrameInterval(info.AvgTimePerFrame);
@@ -37,21 +42,22 @@ STDMETHODIMP CPushPinOrtu::GetFormat(AM_MEDIA_TYPE** mediaType) {
   const int index = Ortu().SizeIndex();
   if (index < 0 || index >= kSizeCount) return E_INVALIDARG;
   CMediaType built;
-  const HRESULT result = Ortu().BuildMediaType(index, &built);
+  const HRESULT result = Ortu().BuildMediaType(Ortu().SelectedType(), &built);
   if (FAILED(result)) return result;
   *mediaType = CreateMediaType(&built);
   return *mediaType != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+// One capability per type, in the order of the types.
 STDMETHODIMP CPushPinOrtu::GetNumberOfCapabilities(int* count, int* size) {
-  if (count != nullptr) *count = kSizeCount;
+  if (count != nullptr) *count = kTypeCount;
   if (size != nullptr) *size = sizeof(VIDEO_STREAM_CONFIG_CAPS);
   return S_OK;
 }
 
 STDMETHODIMP CPushPinOrtu::GetStreamCaps(int index, AM_MEDIA_TYPE** mediaType, BYTE* caps) {
   if (index < 0) return E_INVALIDARG;
-  if (index > 0) return S_FALSE;
+  if (index >= kTypeCount) return S_FALSE;
   CMediaType built;
   const HRESULT result = Ortu().BuildMediaType(index, &built);
   if (FAILED(result)) return result;

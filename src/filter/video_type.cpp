@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "filter/frame_rate_levels.h"
-#include "imaging/output_stride.h"
+#include "imaging/output_format.h"
 
 namespace {
 
@@ -23,12 +23,16 @@ const VIDEOINFOHEADER* ProposedVideoInfo(const AM_MEDIA_TYPE& mediaType) {
   return reinterpret_cast<const VIDEOINFOHEADER*>(mediaType.pbFormat);
 }
 
-bool IsFixedSizeRgb24Video(const AM_MEDIA_TYPE& mediaType) {
-  return mediaType.majortype == MEDIATYPE_Video && mediaType.bFixedSizeSamples != FALSE &&
-         mediaType.subtype == MEDIASUBTYPE_RGB24 && ProposedVideoInfo(mediaType) != nullptr;
+int FixedSizeVideoFormat(const AM_MEDIA_TYPE& mediaType) {
+  if (mediaType.majortype != MEDIATYPE_Video || mediaType.bFixedSizeSamples == FALSE ||
+      ProposedVideoInfo(mediaType) == nullptr) {
+    return -1;
+  }
+  return FindFormat(mediaType.subtype);
 }
 
-HRESULT BuildVideoType(FrameSize size, REFERENCE_TIME frameInterval, CMediaType* mediaType) {
+HRESULT BuildVideoType(FrameSize size, const PinFormat& format, REFERENCE_TIME frameInterval,
+                       CMediaType* mediaType) {
   mediaType->Clear();
   auto* info =
       reinterpret_cast<VIDEOINFOHEADER*>(mediaType->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
@@ -36,15 +40,16 @@ HRESULT BuildVideoType(FrameSize size, REFERENCE_TIME frameInterval, CMediaType*
   BITMAPINFOHEADER& bitmap = info->bmiHeader;
   bitmap.biSize = sizeof(BITMAPINFOHEADER);
   bitmap.biWidth = size.width;
-  bitmap.biHeight = size.height;  // positive: bottom-up rows
+  bitmap.biHeight = size.height;
   bitmap.biPlanes = 1;
-  bitmap.biBitCount = kRgb24BitCount;
-  bitmap.biCompression = BI_RGB;
-  bitmap.biSizeImage = static_cast<DWORD>(imaging::OutputStride(size.width) * size.height);
+  bitmap.biBitCount = format.bitCount;
+  bitmap.biCompression = format.compression;
+  bitmap.biSizeImage =
+      static_cast<DWORD>(imaging::OutputFormatBytes(format.layout, size.width, size.height));
   info->AvgTimePerFrame = frameInterval;
   info->dwBitRate = bitmap.biSizeImage * static_cast<DWORD>(kBitsPerByteSecond / frameInterval);
   mediaType->majortype = MEDIATYPE_Video;
-  mediaType->subtype = MEDIASUBTYPE_RGB24;
+  mediaType->subtype = *format.subtype;
   mediaType->formattype = FORMAT_VideoInfo;
   mediaType->bFixedSizeSamples = TRUE;
   mediaType->bTemporalCompression = FALSE;

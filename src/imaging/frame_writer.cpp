@@ -29,7 +29,12 @@ void WriteGreyFrame(ProcessingContext* context, const uint8_t* plane, bool mirro
     return;
   }
   uint8_t* reversed = context->pipelineBuffers->row;
-  for (int32_t row = 0; row < height; ++row) {
+  // The plane's rows are read first to last, whichever output rows they become: a plane that
+  // another thread has just written (the raw frame itself, when no step changed it) is read far
+  // faster in the order it was written than backwards.
+  const bool outputBackwards = (format == OutputFormat::kGrey8TopDown) != flip;
+  for (int32_t step = 0; step < height; ++step) {
+    const int32_t row = outputBackwards ? height - 1 - step : step;
     int32_t from = SourceRow(format, height, row);
     if (flip) from = height - 1 - from;
     const uint8_t* grey = plane + static_cast<size_t>(from) * width;

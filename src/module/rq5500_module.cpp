@@ -1,7 +1,10 @@
 // The COM server "rq5500.ax": every class it serves (the capture filter and its five property
 // pages), the filter's setup data, its registration as a video capture device and of its type
 // library, and the module's exported entry points. Everything generic is the kit's.
+#include <iterator>
+
 #include "filter/ortu.h"
+#include "filter/pin_formats.h"
 #include "kit/com_scope.h"
 #include "kit/module_server.h"
 #include "module/module_entry_points.h"
@@ -16,7 +19,13 @@ constexpr const wchar_t* kFilterName = L"RQ5500";
 // The name capture programs show: the instance name in the video input device category.
 constexpr const wchar_t* kCaptureDeviceName = L"RQ5500";
 
-const AMOVIESETUP_MEDIATYPE kPreviewTypes[] = {{&MEDIATYPE_Video, &MEDIASUBTYPE_RGB24}};
+// The pin's formats, in its order.
+constexpr AMOVIESETUP_MEDIATYPE PreviewType(int format) {
+  return {&MEDIATYPE_Video, kPinFormats[format].subtype};
+}
+const AMOVIESETUP_MEDIATYPE kPreviewTypes[] = {PreviewType(0), PreviewType(1), PreviewType(2)};
+constexpr UINT kPreviewTypeCount = std::size(kPreviewTypes);
+static_assert(kPreviewTypeCount == kFormatCount, "every format of the pin is registered");
 
 const AMOVIESETUP_PIN kPreviewPin = {const_cast<LPWSTR>(L"Preview"),
                                      FALSE,  // rendered
@@ -25,15 +34,15 @@ const AMOVIESETUP_PIN kPreviewPin = {const_cast<LPWSTR>(L"Preview"),
                                      FALSE,  // many instances
                                      &CLSID_NULL,
                                      nullptr,  // connects to no particular pin
-                                     1,
+                                     kPreviewTypeCount,
                                      kPreviewTypes};
 
 const AMOVIESETUP_FILTER kFilterSetup = {&CLSID_RQ5500, kFilterName, MERIT_DO_NOT_USE, 1,
                                          &kPreviewPin};
 
 // What the video input device category holds of the filter: one capture output pin.
-const REGFILTERPINS2 kCapturePin = {REG_PINFLAG_B_OUTPUT, 1, 1, kPreviewTypes, 0, nullptr,
-                                    &PIN_CATEGORY_CAPTURE};
+const REGFILTERPINS2 kCapturePin = {
+    REG_PINFLAG_B_OUTPUT, 1, kPreviewTypeCount, kPreviewTypes, 0, nullptr, &PIN_CATEGORY_CAPTURE};
 
 REGFILTER2 CaptureCategoryRecord() {
   REGFILTER2 record = {};

@@ -11,6 +11,8 @@
 #include "engine_fixture.h"
 #include "imaging/measurement.h"
 #include "imaging/measuring_rects.h"
+#include "imaging/output_format.h"
+#include "imaging/pipeline_buffers.h"
 #include "sim/device_record_image.h"
 
 using namespace imaging;  // the image pipeline's types and settings
@@ -114,6 +116,33 @@ TEST_F(EngineTest, CameraWithoutSerialGetsOneThatASecondEngineReads) {
   ASSERT_TRUE(second.Start());
   EXPECT_EQ(camera->VendorRequestLog(device::kRequestWriteRecord).size(), writes)
       << "a valid number is not written again";
+}
+
+// The output format holds from the next stream start on. A grey output takes the frames that a
+// step colours from a colour frame, which each start makes with its context so that no frame
+// allocates; the other formats need none.
+TEST_F(EngineTest, EachStreamWritesTheOutputFormatSetBeforeIt) {
+  Attach();
+  CommUsbRq5500& engine = MakeEngine();
+  const auto hasColourFrame = [&] {
+    return engine.WithContext([](ProcessingContext* context) {
+      return context->pipelineBuffers->colourFrame != nullptr;
+    });
+  };
+  ASSERT_TRUE(engine.Start());
+  EXPECT_FALSE(hasColourFrame()) << "BGR24 is itself the colour frame";
+  engine.SetOutputFormat(OutputFormat::kGrey8TopDown);
+  ASSERT_TRUE(engine.Start());
+  EXPECT_TRUE(hasColourFrame());
+
+  ASSERT_EQ(Capture(engine), device::kFrameRead);
+  const size_t width = device::kFrameWidth;
+  std::vector<uint8_t> grey(
+      OutputFormatBytes(OutputFormat::kGrey8TopDown, kEngineFrameWidth, kEngineFrameHeight));
+  ASSERT_EQ(engine.ProcessFrame(frame_.data(), grey.data()), 1);
+  // Top-down: the first row is the picture's top row, the camera's last.
+  const uint8_t* lastRaw = &frame_[(device::kFrameHeight - 1) * width];
+  EXPECT_TRUE(std::equal(lastRaw, lastRaw + width, grey.begin()));
 }
 
 TEST_F(EngineTest, StoredDefectivePixelsComeOutRepaired) {

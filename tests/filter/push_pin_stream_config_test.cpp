@@ -23,18 +23,25 @@ class StreamConfigTest : public FilterTest {
     ASSERT_EQ(Pin().GetMediaType(0, &offered_), S_OK);
   }
   IAMStreamConfig& Config() { return Pin(); }
-  void ExpectOneTypeOffered() {
+  void ExpectOnlyTypeOffered(const AM_MEDIA_TYPE& only) {
     CMediaType type;
     EXPECT_EQ(Pin().GetMediaType(0, &type), S_OK);
-    EXPECT_TRUE(MediaTypesEqual(type, offered_));
+    EXPECT_TRUE(MediaTypesEqual(type, only));
     EXPECT_EQ(Pin().GetMediaType(1, &type), VFW_S_NO_MORE_ITEMS);
+  }
+  // The capability's type at index, in task memory.
+  AM_MEDIA_TYPE* Capability(int index) {
+    AM_MEDIA_TYPE* type = nullptr;
+    EXPECT_EQ(Config().GetStreamCaps(index, &type, nullptr), S_OK);
+    return type;
   }
 
   CMediaType offered_;
 };
 
 TEST_F(StreamConfigTest, SetFormatBeforeConnecting) {
-  ExpectOneTypeOffered();
+  CMediaType second;
+  EXPECT_EQ(Pin().GetMediaType(1, &second), S_OK) << "every format before SetFormat";
   EXPECT_EQ(Config().SetFormat(nullptr), E_POINTER);
   CMediaType other;
   ASSERT_EQ(other.Set(offered_), S_OK);
@@ -46,8 +53,47 @@ TEST_F(StreamConfigTest, SetFormatBeforeConnecting) {
 
   EXPECT_EQ(Config().SetFormat(&offered_), S_OK);
   EXPECT_TRUE(filter_->FormatSet());
-  ExpectOneTypeOffered();
+  ExpectOnlyTypeOffered(offered_);
   BuildConnected();
+}
+
+// Each format of the capabilities, chosen before connecting with a frame rate as ffmpeg asks, is
+// the one type the pin offers and the one it connects in, whatever the receiver would take first;
+// the other formats are then refused.
+TEST_F(StreamConfigTest, SetFormatChoosesEachFormat) {
+  constexpr REFERENCE_TIME kIntervals[] = {1333333, 666666, 1333333};
+  constexpr uint8_t kLevels[] = {0, 1, 0};
+  for (int index = 0; index < 3; ++index) {
+    AM_MEDIA_TYPE* chosen = Capability(index);
+    ASSERT_NE(chosen, nullptr);
+    reinterpret_cast<VIDEOINFOHEADER*>(chosen->pbFormat)->AvgTimePerFrame = kIntervals[index];
+    EXPECT_EQ(Config().SetFormat(chosen), S_OK) << index;
+    uint8_t level = 9;
+    filter_->Engine()->GetFrameRateLevel(&level);
+    EXPECT_EQ(level, kLevels[index]) << index;
+    // Its type as the pin now builds it, at the interval asked for.
+    CMediaType offered;
+    ASSERT_EQ(Pin().GetMediaType(0, &offered), S_OK);
+    EXPECT_EQ(offered.subtype, chosen->subtype) << index;
+    EXPECT_EQ(reinterpret_cast<VIDEOINFOHEADER*>(offered.pbFormat)->AvgTimePerFrame,
+              kIntervals[index]);
+    ExpectOnlyTypeOffered(offered);
+    BuildConnected();
+    CMediaType connected;
+    ASSERT_EQ(sink_->ConnectionType(connected), S_OK);
+    EXPECT_TRUE(MediaTypesEqual(connected, offered)) << index;
+    AM_MEDIA_TYPE* other = Capability((index + 1) % 3);
+    EXPECT_EQ(Config().SetFormat(other), VFW_E_ALREADY_CONNECTED) << index;
+    EXPECT_EQ(Pin().SetMediaType(other), E_INVALIDARG) << index << ": the chosen format holds";
+    EXPECT_EQ(Config().SetFormat(chosen), S_OK) << index << ": its own, while stopped";
+    DeleteMediaType(other);
+    DeleteMediaType(chosen);
+    graph_->Clear();
+    graph_->Release();
+    sink_->Release();
+    graph_ = nullptr;
+    sink_ = nullptr;
+  }
 }
 
 TEST_F(StreamConfigTest, SetFormatWhileConnected) {
@@ -67,11 +113,13 @@ TEST_F(StreamConfigTest, GetFormatHandsOutTheSelectedType) {
   DeleteMediaType(type);
 }
 
-TEST_F(StreamConfigTest, OneCapabilityDescribed) {
+// One capability per format, in the order of the types: the same sizes and frame intervals, bit
+// rates after the format's frame size.
+TEST_F(StreamConfigTest, ACapabilityPerFormat) {
   int count = 0;
   int size = 0;
   EXPECT_EQ(Config().GetNumberOfCapabilities(&count, &size), S_OK);
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(count, 3);
   EXPECT_EQ(size, 128);
   EXPECT_EQ(Config().GetNumberOfCapabilities(nullptr, nullptr), S_OK);
 
@@ -79,30 +127,39 @@ TEST_F(StreamConfigTest, OneCapabilityDescribed) {
   std::memset(&caps, 0xAB, sizeof caps);
   AM_MEDIA_TYPE* untouched = reinterpret_cast<AM_MEDIA_TYPE*>(&caps);
   AM_MEDIA_TYPE* type = untouched;
-  EXPECT_EQ(Config().GetStreamCaps(1, &type, reinterpret_cast<BYTE*>(&caps)), S_FALSE);
+  EXPECT_EQ(Config().GetStreamCaps(3, &type, reinterpret_cast<BYTE*>(&caps)), S_FALSE);
   EXPECT_EQ(type, untouched);
   EXPECT_EQ(caps.InputSize.cx, static_cast<LONG>(0xABABABAB)) << "nothing written";
   EXPECT_EQ(Config().GetStreamCaps(-1, &type, nullptr), E_INVALIDARG);
 
-  EXPECT_EQ(Config().GetStreamCaps(0, nullptr, reinterpret_cast<BYTE*>(&caps)), S_OK);
-  EXPECT_EQ(caps.guid, FORMAT_VideoInfo);
-  EXPECT_EQ(caps.VideoStandard, 0u);
-  for (const SIZE& s : {caps.InputSize, caps.MinCroppingSize, caps.MaxCroppingSize,
-                        caps.MinOutputSize, caps.MaxOutputSize}) {
-    EXPECT_EQ(s.cx, kWidth);
-    EXPECT_EQ(s.cy, kHeight);
+  constexpr LONG kFrameBytes[] = {4080 * 1024, 1360 * 1024, 5440 * 1024};
+  for (int index = 0; index < count; ++index) {
+    std::memset(&caps, 0xAB, sizeof caps);
+    EXPECT_EQ(Config().GetStreamCaps(index, nullptr, reinterpret_cast<BYTE*>(&caps)), S_OK);
+    EXPECT_EQ(caps.guid, FORMAT_VideoInfo) << index;
+    EXPECT_EQ(caps.VideoStandard, 0u) << index;
+    for (const SIZE& s : {caps.InputSize, caps.MinCroppingSize, caps.MaxCroppingSize,
+                          caps.MinOutputSize, caps.MaxOutputSize}) {
+      EXPECT_EQ(s.cx, kWidth) << index;
+      EXPECT_EQ(s.cy, kHeight) << index;
+    }
+    EXPECT_EQ(caps.CropGranularityX, 0) << index;
+    EXPECT_EQ(caps.OutputGranularityX, 0) << index;
+    EXPECT_EQ(caps.ShrinkTapsY, 0) << index;
+    EXPECT_EQ(caps.MinFrameInterval, 664930) << "the fast level's period";
+    EXPECT_EQ(caps.MaxFrameInterval, 1333334) << "7.5 frames per second";
+    EXPECT_EQ(caps.MinBitsPerSecond, kFrameBytes[index] * 8) << index;
+    EXPECT_EQ(caps.MaxBitsPerSecond, kFrameBytes[index] * 200) << index;
+
+    CMediaType built;
+    ASSERT_EQ(Pin().GetMediaType(index, &built), S_OK);
+    ASSERT_EQ(Config().GetStreamCaps(index, &type, nullptr), S_OK);
+    EXPECT_TRUE(MediaTypesEqual(*type, built)) << index << ": the type at the same position";
+    DeleteMediaType(type);
   }
-  EXPECT_EQ(caps.CropGranularityX, 0);
-  EXPECT_EQ(caps.OutputGranularityX, 0);
-  EXPECT_EQ(caps.ShrinkTapsY, 0);
-  EXPECT_EQ(caps.MinFrameInterval, 664930) << "the fast level's period";
-  EXPECT_EQ(caps.MaxFrameInterval, 1333334) << "7.5 frames per second";
+  EXPECT_EQ(Config().GetStreamCaps(0, nullptr, reinterpret_cast<BYTE*>(&caps)), S_OK);
   EXPECT_EQ(caps.MinBitsPerSecond, 33423360);
   EXPECT_EQ(caps.MaxBitsPerSecond, 835584000);
-
-  ASSERT_EQ(Config().GetStreamCaps(0, &type, nullptr), S_OK);
-  EXPECT_TRUE(MediaTypesEqual(*type, offered_));
-  DeleteMediaType(type);
 }
 
 // What a program asks for with a frame interval, and the read-out speed level it gets: the slowest

@@ -1,7 +1,8 @@
 #pragma once
 // A case of a registered module's filter, made by the system device enumerator, in the system's
 // filter graph with a Sample Grabber (Windows only): connected by the capture graph builder or
-// directly, its graph events, and the format and times of what it delivered. CameraTest is the
+// directly, its graph events, the format and times of what it delivered, and the picture of each
+// of the pin's formats. CameraTest is the
 // fixture that gives the case COM and a camera at instance 0 before the filter is made.
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 
 #include "module_under_test.h"
 #include "rq5500/rq5500_interfaces.h"
+#include "system/fourcc_subtypes.h"
 #include "test_support/capture_interfaces.h"
+#include "test_support/pixel_formats.h"
 #include "test_support/wine_grabber.h"
 
 namespace module_test {
@@ -175,8 +178,92 @@ class GraphTestOn : public CameraTest {
     }
   }
 
+  // With the camera holding its exposure, so that every frame is the same: the grabber connected
+  // directly in each of the pin's formats gets frames of the format's type and size whose pixels
+  // are those of the RGB24 stream, converted. Leaves the camera on auto exposure.
+  void ExpectEachFormatToCarryTheRgb24Picture() {
+    IVexlo* camera = nullptr;
+    ASSERT_EQ(filter_->QueryInterface(IID_IVexlo, reinterpret_cast<void**>(&camera)), S_OK);
+    EXPECT_EQ(camera->SetAutoExposureEnable(0), S_OK);
+    EXPECT_EQ(camera->SetExposureTime(20000), S_OK);
+    const std::vector<BYTE> rgb24 = StreamedFrame(kRgb24Format);
+    EXPECT_EQ(rgb24.size(), static_cast<size_t>(kImageBytes));
+    for (const FormatCase& format : {kY800Format, kRgb32Format}) {
+      if (rgb24.size() != static_cast<size_t>(kImageBytes)) break;
+      const std::vector<BYTE> frame = StreamedFrame(format);
+      EXPECT_EQ(frame.size(), pixel_formats::FrameBytes(format.format, kFrameWidth, kFrameHeight))
+          << format.name;
+      // One comparison of the whole frame: a message per byte would be millions.
+      EXPECT_TRUE(frame ==
+                  pixel_formats::FromRgb24(rgb24, kFrameWidth, kFrameHeight, format.format))
+          << format.name;
+    }
+    // The camera as the other cases expect it, whatever failed.
+    EXPECT_EQ(camera->SetAutoExposureEnable(1), S_OK);
+    camera->Release();
+  }
+
   std::unique_ptr<wine_graph::GrabberGraph> graph_ = std::make_unique<wine_graph::GrabberGraph>();
   IBaseFilter* filter_ = nullptr;
+
+ private:
+  struct FormatCase {
+    const char* name;
+    const GUID* subtype;
+    WORD bitCount;
+    DWORD compression;
+    pixel_formats::Format format;
+  };
+  static constexpr FormatCase kRgb24Format = {"RGB24", &MEDIASUBTYPE_RGB24, 24, BI_RGB,
+                                              pixel_formats::Format::kRgb24};
+  static constexpr FormatCase kY800Format = {"Y800", &MEDIASUBTYPE_Y800, 8, kFourCcY800,
+                                             pixel_formats::Format::kY800};
+  static constexpr FormatCase kRgb32Format = {"RGB32", &MEDIASUBTYPE_RGB32, 32, BI_RGB,
+                                              pixel_formats::Format::kRgb32};
+
+  // The last frame of a short stream through a direct connection in the format, each of whose
+  // samples had the format's size; the connection is undone after.
+  std::vector<BYTE> StreamedFrame(const FormatCase& format) {
+    const size_t frameBytes = pixel_formats::FrameBytes(format.format, kFrameWidth, kFrameHeight);
+    EXPECT_EQ(graph_->TakeOnly(*format.subtype), S_OK) << format.name;
+    ConnectDirectly();
+    AM_MEDIA_TYPE type = {};
+    EXPECT_EQ(graph_->grabber->GetConnectedMediaType(&type), S_OK) << format.name;
+    EXPECT_EQ(type.subtype, *format.subtype) << format.name;
+    if (type.formattype == FORMAT_VideoInfo && type.pbFormat != nullptr) {
+      const BITMAPINFOHEADER& header = reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader;
+      EXPECT_EQ(header.biWidth, kFrameWidth) << format.name;
+      EXPECT_EQ(header.biHeight, kFrameHeight) << format.name << ": positive";
+      EXPECT_EQ(header.biBitCount, format.bitCount) << format.name;
+      EXPECT_EQ(header.biCompression, format.compression) << format.name;
+      EXPECT_EQ(header.biSizeImage, static_cast<DWORD>(frameBytes)) << format.name;
+    } else {
+      ADD_FAILURE() << format.name << ": no video-info format";
+    }
+    CoTaskMemFree(type.pbFormat);
+    if (type.pUnk != nullptr) type.pUnk->Release();
+
+    graph_->callback.KeepLastFrame();
+    const size_t first = graph_->callback.Samples().size();
+    std::vector<BYTE> frame;
+    EXPECT_TRUE(SUCCEEDED(graph_->control->Run())) << format.name;
+    // Past the frames the filter's ring held from the start, all alike once the exposure holds.
+    if (graph_->callback.WaitFor(first + kFrames + wine_graph::kSettlingSamples, kPatienceMs)) {
+      frame = graph_->callback.LastFrame();
+    } else {
+      ADD_FAILURE() << format.name << ": the stream stopped";
+    }
+    EXPECT_EQ(graph_->control->Stop(), S_OK) << format.name;
+    const std::vector<wine_graph::GrabbedSample> samples = graph_->callback.Samples();
+    for (size_t n = first; n < samples.size(); ++n) {
+      EXPECT_EQ(samples[n].length, static_cast<LONG>(frameBytes)) << format.name << " at " << n;
+    }
+    IPin* out = wine_graph::PinOf(filter_, PINDIR_OUTPUT);
+    EXPECT_EQ(graph_->graph->Disconnect(out), S_OK) << format.name;
+    EXPECT_EQ(graph_->graph->Disconnect(graph_->grabberIn), S_OK) << format.name;
+    if (out != nullptr) out->Release();
+    return frame;
+  }
 };
 
 }  // namespace module_test

@@ -1,7 +1,8 @@
 // The filter of the registered test module, made by the system device enumerator, in the system's
 // filter graph: built by the capture graph builder into the Sample Grabber and Null Renderer, and
-// connected directly to the grabber alone. The samples, their times and their picture; pause and
-// run; many starts; the camera going away or failing mid-stream; no camera at all.
+// connected directly to the grabber alone. The samples, their times and their picture, in each of
+// the pin's formats; pause and run; many starts; the camera going away or failing mid-stream; no
+// camera at all.
 #include <vector>
 
 #include "graph_fixture.h"
@@ -67,6 +68,11 @@ TEST_F(GraphTest, ADirectConnectionStreamsOnceItKnowsTheSourceCannotCueWhilePaus
   ASSERT_TRUE(SUCCEEDED(graph_->control->Run()));
   EXPECT_TRUE(graph_->callback.WaitFor(pausedAt + kFrames, kPatienceMs));
   EXPECT_EQ(graph_->control->Stop(), S_OK);
+}
+
+TEST_F(GraphTest, EachFormatStreamsTheRgb24Picture) {
+  ASSERT_EQ(Cameras(simulated_camera::kAttachFlawless, 0), 0);
+  ExpectEachFormatToCarryTheRgb24Picture();
 }
 
 TEST_F(GraphTest, AHundredRunsAndStopsLeaveTheCameraClosedAndTheStreamWorking) {

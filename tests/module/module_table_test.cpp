@@ -13,6 +13,7 @@
 #include "platform/server_system_host.h"
 #include "rq5500/rq5500_interfaces.h"
 #include "rq5500/rq5500_page_ids.h"
+#include "system/fourcc_subtypes.h"
 #include "system/property_page.h"
 #include "test_support/store_fixture.h"
 
@@ -122,10 +123,13 @@ TEST_F(ModuleTableTest, RegistrationListsTheFilterInTheDefaultCategoryAndAsCaptu
   EXPECT_EQ(device.pins[0].flags, REG_PINFLAG_B_OUTPUT);
   EXPECT_EQ(device.pins[0].instances, 1u);
   EXPECT_EQ(device.pins[0].category, PIN_CATEGORY_CAPTURE);
+  // The pin's formats, in the order it proposes them.
   for (const RegisteredFilter& filter : {defaults[0], device}) {
-    ASSERT_EQ(filter.pins[0].types.size(), 1u);
-    EXPECT_EQ(filter.pins[0].types[0].first, MEDIATYPE_Video);
+    ASSERT_EQ(filter.pins[0].types.size(), 3u);
+    for (const auto& type : filter.pins[0].types) EXPECT_EQ(type.first, MEDIATYPE_Video);
     EXPECT_EQ(filter.pins[0].types[0].second, MEDIASUBTYPE_RGB24);
+    EXPECT_EQ(filter.pins[0].types[1].second, MEDIASUBTYPE_Y800);
+    EXPECT_EQ(filter.pins[0].types[2].second, MEDIASUBTYPE_RGB32);
   }
 }
 

@@ -22,6 +22,7 @@ constexpr uint32_t kPatienceMs = 20000;
 // 1360 x 1024 RGB24 rows of 4080 bytes, bottom row first.
 constexpr LONG kImageBytes = 4177920;
 constexpr LONG kRowBytes = 4080;
+constexpr int kFrameWidth = 1360;
 constexpr int kFrameHeight = 1024;
 
 // The export of that name of a loaded module, with the type of the declaration the caller names.

@@ -4,7 +4,8 @@
 // on the USB bus. The system device enumerator finds it; it streams through the capture graph
 // builder's graph and through a direct connection; an unplugged camera ends the stream with an
 // abort; a filter let go while active closes the camera and leaves nothing behind; its exported
-// look-ups list the driver's cameras; a camera at another instance is found.
+// look-ups list the driver's cameras; a camera at another instance is found; each of the pin's
+// formats carries the RGB24 picture.
 // The rq5500 program streams through it as a user's check does: from the camera it is told to,
 // and, without a camera or with one that goes before its first frame, it ends at once and says so.
 // Its standard capture interfaces answer as the test module's do, and the frame rate a format
@@ -69,6 +70,10 @@ TEST_F(ProductGraphTest, ADirectConnectionStreams) {
   ExpectFramesOfTheFormat();
   EXPECT_EQ(graph_->control->Stop(), S_OK);
   EXPECT_EQ(control_.OpenHandles(), 0u);
+}
+
+TEST_F(ProductGraphTest, EachFormatStreamsTheRgb24Picture) {
+  ExpectEachFormatToCarryTheRgb24Picture();
 }
 
 TEST_F(ProductGraphTest, ACameraUnpluggedMidStreamEndsTheStreamWithAnAbort) {

@@ -6,6 +6,8 @@ namespace capture_interfaces {
 namespace {
 
 constexpr SIZE kFrameSize = {1360, 1024};
+// RGB24, Y800 and RGB32, one capability each.
+constexpr LONG kFormats = 3;
 constexpr LONGLONG kFastPeriod = 664930;
 constexpr LONGLONG kSlowPeriod = 1329860;
 constexpr LONG kFlips = VideoControlFlag_FlipHorizontal | VideoControlFlag_FlipVertical;
@@ -202,18 +204,21 @@ void ExpectVideoControl(IUnknown* filter, IPin* pin, IPin* foreignPin, HRESULT n
     EXPECT_EQ(flipped, c.flipped) << c.mode;
   }
 
-  LONGLONG fastest = 0;
-  EXPECT_EQ(control->GetMaxAvailableFrameRate(pin, 0, kFrameSize, &fastest), S_OK);
-  EXPECT_EQ(fastest, kFastPeriod);
-  LONG count = 0;
-  LONGLONG* list = nullptr;
-  EXPECT_EQ(control->GetFrameRateList(pin, 0, kFrameSize, &count, nullptr), S_OK);
-  EXPECT_EQ(count, 2) << "a size question";
-  ASSERT_EQ(control->GetFrameRateList(pin, 0, kFrameSize, &count, &list), S_OK);
-  ASSERT_EQ(count, 2);
-  EXPECT_EQ(list[0], kFastPeriod) << "fastest first";
-  EXPECT_EQ(list[1], kSlowPeriod);
-  CoTaskMemFree(list);
+  // The same rates in every format: the capabilities' indices.
+  for (LONG format = 0; format < kFormats; ++format) {
+    LONGLONG fastest = 0;
+    EXPECT_EQ(control->GetMaxAvailableFrameRate(pin, format, kFrameSize, &fastest), S_OK);
+    EXPECT_EQ(fastest, kFastPeriod) << format;
+    LONG count = 0;
+    LONGLONG* list = nullptr;
+    EXPECT_EQ(control->GetFrameRateList(pin, format, kFrameSize, &count, nullptr), S_OK);
+    EXPECT_EQ(count, 2) << "a size question";
+    ASSERT_EQ(control->GetFrameRateList(pin, format, kFrameSize, &count, &list), S_OK);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(list[0], kFastPeriod) << "fastest first";
+    EXPECT_EQ(list[1], kSlowPeriod);
+    CoTaskMemFree(list);
+  }
   LONGLONG measured = 0;
   EXPECT_EQ(control->GetCurrentActualFrameRate(pin, &measured), notStreaming);
 
@@ -230,7 +235,7 @@ void ExpectVideoControl(IUnknown* filter, IPin* pin, IPin* foreignPin, HRESULT n
            ArgumentCase{"NullPin", nullptr, 0, kFrameSize, true, E_POINTER},
            ArgumentCase{"ForeignPin", foreignPin, 0, kFrameSize, true, E_INVALIDARG},
            ArgumentCase{"NullOut", pin, 0, kFrameSize, false, E_POINTER},
-           ArgumentCase{"SecondFormat", pin, 1, kFrameSize, true, E_INVALIDARG},
+           ArgumentCase{"BeyondTheFormats", pin, kFormats, kFrameSize, true, E_INVALIDARG},
            ArgumentCase{"NegativeFormat", pin, -1, kFrameSize, true, E_INVALIDARG},
            ArgumentCase{"OtherSize", pin, 0, SIZE{640, 480}, true, E_INVALIDARG},
            ArgumentCase{"TopDownSize", pin, 0, SIZE{1360, -1024}, true, E_INVALIDARG},

@@ -16,8 +16,10 @@
 
 #include "device/dtusb_rq5500.h"
 #include "engine/plhlper.h"
+#include "imaging/output_format.h"
 #include "platform/event.h"
 #include "platform/mutex.h"
+#include "platform/relaxed.h"
 #include "rq5500/rq5500_callbacks.h"
 
 // Keeps the frame-rate level chosen for the filter's next instances; the engine only holds it.
@@ -31,14 +33,18 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
                 void* ownerFilter);
   ~CommUsbRq5500() override;
 
-  // Opens and sets up the camera and asks it to stream; false when there is no camera to open or
-  // its sensor refused the set-up.
+  // Opens and sets up the camera and asks it to stream; false when there is no camera to open,
+  // its sensor refused the set-up, or the memory the output format needs could not be had.
   bool Start();
   // One raw frame into buffer (at least a raw frame's bytes), repaired and metered: 1 a frame,
   // 0 none this time, -1 the transfer failed (see the transfer state), -2 stopEvent was set.
   int CaptureFrame(uint8_t* buffer, platform::Event& stopEvent);
-  // The output frame of a captured buffer; 0 without a processing context.
+  // The output frame of a captured buffer, in the output format; 0 without a processing context.
   int ProcessFrame(const uint8_t* buffer, uint8_t* output);
+  // The layout ProcessFrame writes (BGR24 until told otherwise); not while frames stream. For grey
+  // output each stream start also makes the colour frame that the frames a step colours pass
+  // through, so that no frame allocates.
+  void SetOutputFormat(imaging::OutputFormat format) { outputFormat_ = format; }
   void Stop();
   // Opens the camera if it is not open, and reads its device record the first time it is open.
   void EnsureOpen();
@@ -65,6 +71,8 @@ class CommUsbRq5500 : public device::CdtusbRq5500, public PLHlper<CommUsbRq5500,
   void ProgramExposureIfChanged(uint32_t microseconds);
   void ProgramGainIfChanged(uint16_t gain);
 
+  // Set by the filter's graph threads while no frames stream, read by the stream's threads.
+  platform::Relaxed<imaging::OutputFormat> outputFormat_{imaging::OutputFormat::kBgr24};
   // Kept for the filter; the frame-rate level itself lives in the link.
   void* ownerFilter_;
   FrameRateStore frameRateStore_;

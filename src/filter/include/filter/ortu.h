@@ -13,7 +13,8 @@
 // - the pin's streaming thread: StartAcquisition, BeginPlay, DeliverFrame, StopAcquisition;
 // - the acquisition thread: AcquisitionLoop, and in it the engine's CaptureFrame.
 // Locks (no thread ever holds two of them):
-// - the kit's state lock: the graph state, sizeIndex_, frameWidth_, frameHeight_, formatSet_;
+// - the kit's state lock: the graph state, sizeIndex_, formatIndex_, frameWidth_, frameHeight_,
+//   formatSet_;
 // - startLock_: activeCount_, playCount_, starting and stopping the engine, creating and joining
 //   the acquisition thread (StopAcquisition joins it under the lock; that thread never takes it);
 // - deviceLock_: around each CaptureFrame, and around the engine's Stop after the acquisition
@@ -26,6 +27,7 @@
 // acquisitionResult_ have one writer at a time and are read by the other thread without a lock.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -123,15 +125,21 @@ class COrtu final : public CSource,
   FrameBuffer* TakeReadyBuffer();
   void ReturnFreeBuffer(FrameBuffer* buffer);
 
-  // Media types. BuildMediaType and AcceptOutputType take the state lock; CheckOutputType needs
-  // none.
+  // Media types, by their position (pin_formats.h). BuildMediaType and AcceptOutputType take the
+  // state lock; CheckOutputType needs none.
   HRESULT BuildMediaType(int position, CMediaType* mediaType);
   HRESULT CheckOutputType(const AM_MEDIA_TYPE* mediaType) const;
   HRESULT AcceptOutputType(const AM_MEDIA_TYPE* mediaType);
-  // The selected output size: read from any thread, changed under the state lock.
+  // The selected output size and format: read from any thread, changed under the state lock, and
+  // the format only while the camera does not stream.
   int SizeIndex() const { return sizeIndex_; }
-  // Takes the state lock.
+  int FormatIndex() const { return formatIndex_; }
+  int SelectedType() const { return TypePosition(sizeIndex_, formatIndex_); }
+  // Each takes the state lock. The engine writes the selected format from the next stream on.
   void SelectSize(int index);
+  void SelectFormat(int index);
+  // The bytes of one output frame of the selected size and format.
+  size_t FrameBytes() const;
   bool FormatSet() const { return formatSet_; }
   void MarkFormatSet() { formatSet_ = true; }
   // The frame interval a format asks for picks the camera's read-out speed level for this filter
@@ -162,8 +170,10 @@ class COrtu final : public CSource,
   int32_t playCount_ = 0;    // under startLock_
   platform::Mutex startLock_;
   platform::Mutex deviceLock_;
-  // Changed under the state lock; the control interfaces read it from any thread.
+  // Changed under the state lock; the control interfaces and the streaming thread read them from
+  // any thread.
   platform::Relaxed<int32_t> sizeIndex_{0};
+  platform::Relaxed<int32_t> formatIndex_{kDefaultFormat};
   int32_t factoryMode_ = 0;
   bool formatSet_ = false;  // under the state lock; once set, never cleared
   // The frame interval of the types built; under the state lock.

@@ -1,6 +1,7 @@
 #pragma once
-// The filter's output pin "Preview": it offers one media type (uncompressed bottom-up RGB24 at the
-// camera's size), reports itself as a capture pin, offers the stream configuration that capture
+// The filter's output pin "Preview": it offers uncompressed video at the camera's size in three
+// formats (bottom-up RGB24 first, then 8-bit grey and RGB32; pin_formats.h), reports itself as a
+// capture pin, offers the stream configuration that capture
 // programs query, starts and stops the filter's acquisition with its streaming thread, and for
 // every sample has the filter deliver one captured frame with its times. The media-type decisions
 // are the filter's; the pin keeps no camera state of its own. Beside these it answers the
@@ -55,13 +56,16 @@ class CPushPinOrtu final : public CSourceStream,
   DECLARE_IUNKNOWN
   HRESULT NonDelegatingQueryInterface(REFIID riid, void** object) override;
 
-  // Media types and buffers, graph threads. The pin offers exactly one type; after SetFormat,
-  // the chosen one.
+  // Media types and buffers, graph threads. The pin offers a type per format and size; after
+  // SetFormat, the chosen one alone.
   using CSourceStream::GetMediaType;
   HRESULT GetMediaType(int position, CMediaType* mediaType) override;
   HRESULT CheckMediaType(const AM_MEDIA_TYPE* mediaType) override;
   HRESULT SetMediaType(const AM_MEDIA_TYPE* mediaType) override;
-  // Three buffers unless the input pin asks for a count, each of the type's image size, and what
+  // A connection that ends, or an attempt that failed after SetMediaType took a format, leaves
+  // the format SetFormat chose, or else the default one.
+  HRESULT BreakConnect() override;
+  // Three buffers unless the input pin asks for a count, each of the format's frame size, and what
   // the application suggested where it is sane (CBufferNegotiation); an allocator that grants
   // buffers too short for a frame fails the connection to it.
   HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;

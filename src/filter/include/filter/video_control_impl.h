@@ -2,7 +2,7 @@
 // IAMVideoControl, the standard video control of capture programs, for a filter T that also
 // implements IVexlo: the two flips of the picture (FlipHorizontal is IVexlo's HFlip, the mirror;
 // FlipVertical its VFlip), and the camera's frame rates as frame intervals in 100-ns units, one
-// per read-out speed level, fastest first, for the one format of the pin's capabilities. Every
+// per read-out speed level, fastest first, for each format of the pin's capabilities. Every
 // method takes the pin it is asked about: T's own (IsOwnPin) or E_INVALIDARG, null E_POINTER. T
 // measures the interval the stream actually delivers (MeasuredFrameInterval), which fails while
 // the pin is not connected or not streaming. It keeps no state.
@@ -10,7 +10,7 @@
 // Threads: as T's IVexlo methods, any.
 
 #include "filter/frame_rate_levels.h"
-#include "filter/size_table.h"
+#include "filter/pin_formats.h"
 #include "rq5500/rq5500_interfaces.h"
 #include "system/dshow.h"
 
@@ -88,15 +88,14 @@ class IAMVideoControlImpl : public IAMVideoControl {
     if (pin == nullptr || !outGiven) return E_POINTER;
     return static_cast<T*>(this)->IsOwnPin(pin) ? S_OK : E_INVALIDARG;
   }
-  // The pin, and a format of its capabilities with that format's size.
+  // The pin, and a capability of its stream configuration (its index there) with that
+  // capability's size.
   HRESULT CheckFormat(IPin* pin, LONG index, SIZE dimensions, bool outGiven) {
     const HRESULT asked = CheckPin(pin, outGiven);
     if (FAILED(asked)) return asked;
-    const FrameSize size = SizeAt(index);
-    if (index < 0 || index >= kSizeCount || dimensions.cx != size.width ||
-        dimensions.cy != size.height) {
-      return E_INVALIDARG;
-    }
+    if (index < 0 || index >= kTypeCount) return E_INVALIDARG;
+    const FrameSize size = SizeAt(TypeAt(index).size);
+    if (dimensions.cx != size.width || dimensions.cy != size.height) return E_INVALIDARG;
     return S_OK;
   }
 

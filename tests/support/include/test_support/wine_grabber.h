@@ -2,8 +2,8 @@
 // What tests against the system's filter graph share (Windows only): the Sample Grabber and Null
 // Renderer class ids, a grabber callback that records each sample (its times, size, mean level and
 // thread) on the streaming thread and, when asked, keeps a copy of the last one's bytes, pin
-// lookup, a graph with a grabber for RGB24 video waiting for a source, and what a client of that
-// graph holds. It needs no library of ours.
+// lookup, a graph with a grabber for RGB24 video (or another subtype) waiting for a source, and
+// what a client of that graph holds. It needs no library of ours.
 
 #include <control.h>
 #include <qedit.h>
@@ -133,7 +133,8 @@ inline IPin* PinOf(IBaseFilter* filter, PIN_DIRECTION wanted) {
   return pin;
 }
 
-// The system's filter graph with a Sample Grabber that takes RGB24 video into a callback. Build
+// The system's filter graph with a Sample Grabber that takes RGB24 video, or video of the subtype
+// it is told to take, into a callback. Build
 // fails a test's assertions when the run time lacks a part; the destructor stops the graph and
 // releases everything.
 class GrabberGraph {
@@ -170,13 +171,17 @@ class GrabberGraph {
           grabberFilter->QueryInterface(IID_ISampleGrabber, reinterpret_cast<void**>(&grabber));
     }
     if (FAILED(result)) return result;
-    AM_MEDIA_TYPE wanted = {};
-    wanted.majortype = MEDIATYPE_Video;
-    wanted.subtype = MEDIASUBTYPE_RGB24;
-    result = grabber->SetMediaType(&wanted);
+    result = TakeOnly(MEDIASUBTYPE_RGB24);
     if (SUCCEEDED(result)) result = grabber->SetCallback(&callback, 0);
     grabberIn = PinOf(grabberFilter, PINDIR_INPUT);
     return grabberIn != nullptr ? result : E_FAIL;
+  }
+  // The grabber takes video of that subtype alone, from its next connection on.
+  HRESULT TakeOnly(const GUID& subtype) {
+    AM_MEDIA_TYPE wanted = {};
+    wanted.majortype = MEDIATYPE_Video;
+    wanted.subtype = subtype;
+    return grabber->SetMediaType(&wanted);
   }
   // Pauses the graph and lets it settle: the answer of GetState with the state it gives, or the
   // failure of Pause.
